@@ -1,0 +1,29 @@
+// The drawing surface the simulation paints into: a 32-bit pixel buffer that can be locked for direct
+// access, unlocked, and presented on screen. Front ends supply their own; MemorySurface is the plain one.
+#pragma once
+
+#include <cstdint>
+
+namespace granulix {
+
+// What a granted lock hands out: where the pixels are and how they are laid out.
+struct SurfaceMemory {
+    uint8_t* address = nullptr;
+    int32_t pitch = 0; // bytes from the start of one row to the start of the next
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+    virtual int32_t width() const = 0;
+    virtual int32_t height() const = 0;
+    // Locks the whole surface; false when the lock is refused (then `memory` is left untouched).
+    virtual bool lock(SurfaceMemory& memory) = 0;
+    virtual void unlock() = 0;
+    // Shows the surface's current pixels; the pixels themselves stay as they are.
+    virtual void present() = 0;
+};
+
+} // namespace granulix

@@ -1,0 +1,27 @@
+#include "display/turbopixels.h"
+
+namespace granulix {
+
+bool lockSurface(Turbopixels& pixels, DrawingSurface& surface) {
+    if (pixels.held != nullptr && pixels.held != &surface) pixels.held->unlock();
+    pixels.held = &surface;
+    SurfaceMemory granted;
+    const bool ok = surface.lock(granted);
+    pixels.maxX = surface.width() - 1;
+    pixels.maxY = surface.height() - 1;
+    if (ok) {
+        pixels.memory = granted;
+        pixels.recorded = &surface;
+    } else {
+        if (pixels.recorded != &surface) pixels.memory = {}; // never write into another surface's memory
+        pixels.held = nullptr;                              // nothing to unlock
+    }
+    return ok;
+}
+
+void unlockSurface(Turbopixels& pixels) {
+    if (pixels.held != nullptr) pixels.held->unlock();
+    pixels.held = nullptr;
+}
+
+} // namespace granulix

@@ -1,0 +1,89 @@
+#include "simulation/tick.h"
+
+#include "simulation/cloud.h"
+#include "simulation/explosion.h"
+#include "simulation/fire.h"
+#include "simulation/moves.h"
+#include "simulation/reactions.h"
+#include "simulation/swapper.h"
+#include "world/helpers.h"
+
+#include <algorithm>
+
+namespace granulix {
+
+WorkingCopy workingCopy(const Tsur& record) {
+    return {record.kind, record.weight / 10, record.flows != 0, record.color};
+}
+
+void cellTurn(World& world, const Turbopixels& pixels, int32_t x, int32_t y, int32_t sinkRow) {
+    Cell& cell = world.cell(x, y);
+
+    // Whatever reaches the sink row is gone at its visit.
+    if (y == sinkRow) cell.material = 0;
+
+    // Draw the material the cell holds now, before anything in the turn changes it.
+    if (cell.material == 0) {
+        putPixel(pixels, x, y, 0);
+        cell.moved = 0;
+        return;
+    }
+    const WorkingCopy self = workingCopy(world.material(cell.material));
+    putPixel(pixels, x, y, self.color);
+
+    // A cell filled or changed earlier in this tick (or the last) rests this visit.
+    if (cell.moved || world.paused) {
+        cell.moved = 0;
+        return;
+    }
+
+    const int32_t direction = signOf(1, self.step);
+    const bool falling = direction == 1;
+
+    reactionPass(world, x, y);
+
+    // The behaviour is that of the kind the cell had when the sweep reached it.
+    switch (self.kind) {
+    case kMoving:
+        moveStep(world, x, y, self.step, direction, falling, self.flows);
+        break;
+    case kDecaying:
+        decayStep(world, cell);
+        moveStep(world, x, y, self.step, direction, falling, self.flows);
+        break;
+    case kSwapping:
+        swapperStep(world, x, y, self.step);
+        break;
+    case kExploding:
+        explosionStep(world, x, y);
+        break;
+    case kRaining:
+        cloudStep(world, x, y);
+        break;
+    default:
+        fireStep(world, x, y); // only acts if the cell now holds fire
+        break;
+    }
+}
+
+void tick(World& world, DrawingSurface& surface, Turbopixels& pixels) {
+    lockSurface(pixels, surface);
+
+    // The sweep and its neighbour reads stay inside the grid: columns up to W, rows up to H + 2.
+    const int32_t width = std::clamp(surface.width(), 0, kGridLast);
+    const int32_t height = std::clamp(surface.height(), 0, kGridLast - 2);
+    const int32_t sinkRow = height + 1;
+
+    for (int32_t x = 1; x <= width - 1; ++x)
+        for (int32_t y = 1; y <= sinkRow; ++y)
+            cellTurn(world, pixels, x, y, sinkRow);
+
+    unlockSurface(pixels);
+    surface.present();
+}
+
+std::string frameRateLabel(const World& world, int framesPerSecond) {
+    return world.fpsPrefix + std::to_string(framesPerSecond);
+}
+
+} // namespace granulix

@@ -1,0 +1,34 @@
+// One frame of the simulation: sweep the cells under the drawing surface column by column, top to
+// bottom, drawing each one, letting it react with its neighbours and run its material's behaviour.
+#pragma once
+
+#include "display/drawing_surface.h"
+#include "display/turbopixels.h"
+#include "world/world.h"
+
+#include <string>
+
+namespace granulix {
+
+// What a turn needs of the cell's material, taken when the sweep reaches the cell and kept for the
+// whole turn even if a reaction or a decay changes the material meanwhile.
+struct WorkingCopy {
+    int32_t kind;
+    int32_t step; // weight / 10, truncated toward zero; positive is downwards
+    bool flows;
+    uint32_t color;
+};
+
+WorkingCopy workingCopy(const Tsur& record);
+
+// Locks the surface, sweeps columns 1..W-1 and rows 1..H+1 (row H+1 is the sink row, emptied at every
+// visit), unlocks and presents. W and H are the surface's size, kept within the grid.
+void tick(World& world, DrawingSurface& surface, Turbopixels& pixels);
+
+// The turn of one cell; the tick calls it for every swept cell.
+void cellTurn(World& world, const Turbopixels& pixels, int32_t x, int32_t y, int32_t sinkRow);
+
+// The frame-rate label: the prefix ("FPS: " or "LOL: ") followed at once by the rate.
+std::string frameRateLabel(const World& world, int framesPerSecond);
+
+} // namespace granulix

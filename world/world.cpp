@@ -1,0 +1,39 @@
+#include "world/world.h"
+
+namespace granulix {
+
+namespace {
+bool isMaterialNumber(int32_t m) { return m >= 0 && m <= kMaxMaterial; }
+} // namespace
+
+void registerMaterial(World& world, const std::string& name, int32_t kind, uint32_t color, int32_t timer,
+                      int32_t weight, bool flows, int32_t burnTime, int32_t reach, int32_t product) {
+    Tallsur& s = world.state;
+    if (s.count >= kMaxMaterial) return; // the catalogue is full; never write past it
+    ++s.count;
+    Tsur& record = s.catalogue[s.count];
+    record.name = name;
+    record.kind = kind;
+    record.color = color;
+    record.timer = timer;
+    record.weight = weight;
+    record.flows = flows ? 1 : 0;
+    record.reach = reach;
+    record.burnTime = burnTime;
+    record.product = product;
+    // emitMaterial and emitInterval stay as they are: an emission may be set before registration.
+}
+
+void setEmission(World& world, int32_t material, int32_t emitMaterial, int32_t emitInterval) {
+    if (!isMaterialNumber(material)) return;
+    Tsur& record = world.state.catalogue[material];
+    record.emitMaterial = emitMaterial;
+    record.emitInterval = emitInterval;
+}
+
+void setReaction(World& world, int32_t self, int32_t neighbour, int32_t result) {
+    if (!isMaterialNumber(self) || !isMaterialNumber(neighbour)) return;
+    world.reactions[static_cast<size_t>(self) * (kMaxMaterial + 1) + neighbour] = result;
+}
+
+} // namespace granulix

@@ -1,0 +1,113 @@
+// The World: every piece of state the simulation works on, as plain data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace granulix {
+
+inline constexpr int32_t kMaxMaterial = 100;     // material numbers run 0..100; 0 is empty space
+inline constexpr int32_t kGridSize = 1001;       // the cell grid is 1001 x 1001, indices 0..1000
+inline constexpr int32_t kGridLast = kGridSize - 1;
+
+// Material numbers the behaviours know by heart; the catalogue keeps them.
+inline constexpr int32_t kFire = 4;
+inline constexpr int32_t kCloud = 11;
+inline constexpr int32_t kArmour = 61;
+
+// Behaviour classes of a material.
+enum Kind : int32_t {
+    kStatic = 0,
+    kMoving = 1,
+    kBurning = 2,
+    kDecaying = 3,
+    kRaining = 4,
+    kSwapping = 5,
+    kExploding = 6,
+};
+
+// One material record of the catalogue.
+struct Tsur {
+    int32_t kind = 0;
+    int32_t timer = 0;
+    int32_t weight = 0;
+    uint8_t flows = 0;
+    uint32_t color = 0;
+    int32_t reach = 0;
+    int32_t burnTime = 0;
+    int32_t emitMaterial = 0;
+    int32_t emitInterval = 0;
+    int32_t product = 0;
+    std::string name;
+};
+
+// The input state written by the window and read by the brush and the clouds.
+struct Tallsur {
+    std::array<Tsur, kMaxMaterial + 2> catalogue{}; // the last record is the all-zero stand-in, see material()
+    int32_t count = 0;
+    int32_t selectedMaterial = 0;
+    int32_t brushRadius = 0;
+    uint8_t painting = 0;
+    uint8_t rightButton = 0;
+    int32_t rainThreshold = 0;
+};
+
+struct Cell {
+    int32_t material = 0;
+    int32_t timer = 0;
+    uint8_t moved = 0;
+    int32_t reach = 0;
+    int32_t product = 0;
+    int32_t burning = 0;
+};
+
+// Everything lives in fixed arrays: a World is allocated once (it is about 28 MB, so on the heap) and
+// nothing in it is ever allocated again. Grids are stored column by column, matching the sweep.
+struct World {
+    Tallsur state;
+    std::array<Cell, kGridSize * kGridSize> cells{};
+    std::array<int32_t, (kMaxMaterial + 1) * (kMaxMaterial + 1)> reactions{}; // row per self material
+    std::array<int32_t, kGridSize * kGridSize> emission{};
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    uint8_t paused = 0;
+    std::string fpsPrefix;
+    uint32_t randomSeed = 0;
+
+    Cell& cell(int32_t x, int32_t y) { return cells[static_cast<size_t>(x) * kGridSize + y]; }
+    const Cell& cell(int32_t x, int32_t y) const { return cells[static_cast<size_t>(x) * kGridSize + y]; }
+    int32_t& emissionAt(int32_t x, int32_t y) { return emission[static_cast<size_t>(x) * kGridSize + y]; }
+    int32_t emissionAt(int32_t x, int32_t y) const { return emission[static_cast<size_t>(x) * kGridSize + y]; }
+
+    // The catalogue record of a material number. A cell can only hold 0..100, but the grids are plain
+    // data anyone can write; a number outside that range reads as a never-registered material.
+    const Tsur& material(int32_t m) const {
+        return state.catalogue[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m
+                                                                                                 : kMaxMaterial + 1];
+    }
+    // R[self][neighbour]; numbers outside 0..100 take part in no reaction.
+    int32_t reaction(int32_t self, int32_t neighbour) const {
+        if (static_cast<uint32_t>(self) > static_cast<uint32_t>(kMaxMaterial) ||
+            static_cast<uint32_t>(neighbour) > static_cast<uint32_t>(kMaxMaterial))
+            return 0;
+        return reactions[static_cast<size_t>(self) * (kMaxMaterial + 1) + neighbour];
+    }
+};
+
+inline bool insideGrid(int64_t x, int64_t y) { return x >= 0 && x <= kGridLast && y >= 0 && y <= kGridLast; }
+
+// Timers and countdowns are 32-bit counters that wrap around like the machine's registers; doing the
+// arithmetic unsigned keeps C++ clear of signed overflow.
+inline int32_t wrapAdd(int32_t value, int32_t delta) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
+}
+inline int32_t wrapDecrement(int32_t value) { return wrapAdd(value, -1); }
+
+// Catalogue operations (used at start-up).
+void registerMaterial(World& world, const std::string& name, int32_t kind, uint32_t color, int32_t timer,
+                      int32_t weight, bool flows, int32_t burnTime, int32_t reach, int32_t product);
+void setEmission(World& world, int32_t material, int32_t emitMaterial, int32_t emitInterval);
+void setReaction(World& world, int32_t self, int32_t neighbour, int32_t result);
+
+} // namespace granulix
