@@ -13,8 +13,11 @@ bool lockSurface(Turbopixels& pixels, DrawingSurface& surface) {
         pixels.memory = granted;
         pixels.recorded = &surface;
     } else {
-        if (pixels.recorded != &surface) pixels.memory = {}; // never write into another surface's memory
-        pixels.held = nullptr;                              // nothing to unlock
+        if (pixels.recorded != &surface) { // never write into another surface's memory
+            pixels.memory = {};
+            pixels.recorded = nullptr;
+        }
+        pixels.held = nullptr; // nothing to unlock
     }
     return ok;
 }

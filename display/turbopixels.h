@@ -4,8 +4,8 @@
 
 #include "display/drawing_surface.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace granulix {
@@ -30,7 +30,8 @@ inline void putPixel(const Turbopixels& pixels, int32_t x, int32_t y, uint32_t v
     if (x < 0 || x > pixels.maxX || y < 0 || y > pixels.maxY) return;
     const SurfaceMemory& m = pixels.memory;
     if (m.address == nullptr || x >= m.width || y >= m.height) return;
-    std::memcpy(m.address + static_cast<std::ptrdiff_t>(y) * m.pitch + static_cast<std::ptrdiff_t>(x) * 4, &value, 4);
+    std::memcpy(m.address + static_cast<std::ptrdiff_t>(y) * m.pitch + static_cast<std::ptrdiff_t>(x) * 4,
+                &value, 4);
 }
 
 } // namespace granulix

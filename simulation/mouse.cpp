@@ -7,7 +7,9 @@ void mouseDown(World& world, bool rightButton) {
     world.state.rightButton = rightButton ? 1 : 0;
 }
 
-void mouseUp(World& world) { world.state.painting = 0; }
+void mouseUp(World& world) {
+    world.state.painting = 0;
+}
 
 const std::string* mouseMove(World& world, int32_t x, int32_t y) {
     world.mouseX = x;

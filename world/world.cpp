@@ -3,7 +3,9 @@
 namespace granulix {
 
 namespace {
-bool isMaterialNumber(int32_t m) { return m >= 0 && m <= kMaxMaterial; }
+bool isMaterialNumber(int32_t m) {
+    return m >= 0 && m <= kMaxMaterial;
+}
 } // namespace
 
 void registerMaterial(World& world, const std::string& name, int32_t kind, uint32_t color, int32_t timer,

@@ -7,8 +7,8 @@
 
 namespace granulix {
 
-inline constexpr int32_t kMaxMaterial = 100;     // material numbers run 0..100; 0 is empty space
-inline constexpr int32_t kGridSize = 1001;       // the cell grid is 1001 x 1001, indices 0..1000
+inline constexpr int32_t kMaxMaterial = 100; // material numbers run 0..100; 0 is empty space
+inline constexpr int32_t kGridSize = 1001;   // the cell grid is 1001 x 1001, indices 0..1000
 inline constexpr int32_t kGridLast = kGridSize - 1;
 
 // Material numbers the behaviours know by heart; the catalogue keeps them.
@@ -44,7 +44,8 @@ struct Tsur {
 
 // The input state written by the window and read by the brush and the clouds.
 struct Tallsur {
-    std::array<Tsur, kMaxMaterial + 2> catalogue{}; // the last record is the all-zero stand-in, see material()
+    std::array<Tsur, kMaxMaterial + 2>
+        catalogue{}; // the last record is the all-zero stand-in, see material()
     int32_t count = 0;
     int32_t selectedMaterial = 0;
     int32_t brushRadius = 0;
@@ -78,13 +79,16 @@ struct World {
     Cell& cell(int32_t x, int32_t y) { return cells[static_cast<size_t>(x) * kGridSize + y]; }
     const Cell& cell(int32_t x, int32_t y) const { return cells[static_cast<size_t>(x) * kGridSize + y]; }
     int32_t& emissionAt(int32_t x, int32_t y) { return emission[static_cast<size_t>(x) * kGridSize + y]; }
-    int32_t emissionAt(int32_t x, int32_t y) const { return emission[static_cast<size_t>(x) * kGridSize + y]; }
+    int32_t emissionAt(int32_t x, int32_t y) const {
+        return emission[static_cast<size_t>(x) * kGridSize + y];
+    }
 
     // The catalogue record of a material number. A cell can only hold 0..100, but the grids are plain
     // data anyone can write; a number outside that range reads as a never-registered material.
     const Tsur& material(int32_t m) const {
-        return state.catalogue[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m
-                                                                                                 : kMaxMaterial + 1];
+        return state
+            .catalogue[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m
+                                                                                       : kMaxMaterial + 1];
     }
     // R[self][neighbour]; numbers outside 0..100 take part in no reaction.
     int32_t reaction(int32_t self, int32_t neighbour) const {
@@ -95,14 +99,18 @@ struct World {
     }
 };
 
-inline bool insideGrid(int64_t x, int64_t y) { return x >= 0 && x <= kGridLast && y >= 0 && y <= kGridLast; }
+inline bool insideGrid(int64_t x, int64_t y) {
+    return x >= 0 && x <= kGridLast && y >= 0 && y <= kGridLast;
+}
 
 // Timers and countdowns are 32-bit counters that wrap around like the machine's registers; doing the
 // arithmetic unsigned keeps C++ clear of signed overflow.
 inline int32_t wrapAdd(int32_t value, int32_t delta) {
     return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
 }
-inline int32_t wrapDecrement(int32_t value) { return wrapAdd(value, -1); }
+inline int32_t wrapDecrement(int32_t value) {
+    return wrapAdd(value, -1);
+}
 
 // Catalogue operations (used at start-up).
 void registerMaterial(World& world, const std::string& name, int32_t kind, uint32_t color, int32_t timer,

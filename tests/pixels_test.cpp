@@ -1,0 +1,82 @@
+// Pixel access: clipping, padded pitch, writes between frames, refused locks.
+#include "display/memory_surface.h"
+#include "display/turbopixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace granulix {
+namespace {
+
+TEST(Pixels, CornersAreWrittenAndOutsideIsDropped) {
+    MemorySurface surface(425, 305);
+    Turbopixels pixels;
+    ASSERT_TRUE(lockSurface(pixels, surface));
+    EXPECT_EQ(pixels.maxX, 424);
+    EXPECT_EQ(pixels.maxY, 304);
+    putPixel(pixels, 0, 0, 0x112233);
+    putPixel(pixels, 424, 304, 0x445566);
+    const std::vector<uint8_t> before(surface.bytes(), surface.bytes() + surface.pitch() * 305);
+    for (auto [x, y] : {std::pair{-1, 0}, {425, 0}, {0, -1}, {0, 305}, {-100000, 7}, {7, 2000000000}})
+        putPixel(pixels, x, y, 0xFFFFFF);
+    unlockSurface(pixels);
+    EXPECT_EQ(std::memcmp(before.data(), surface.bytes(), before.size()), 0);
+    EXPECT_EQ(surface.pixel(0, 0), 0x112233u);
+    EXPECT_EQ(surface.pixel(424, 304), 0x445566u);
+    EXPECT_FALSE(surface.locked());
+}
+
+TEST(Pixels, PaddedPitchAddressesThroughThePitch) {
+    const int32_t pitch = 4 * 10 + 24;
+    MemorySurface surface(10, 6, pitch);
+    Turbopixels pixels;
+    ASSERT_TRUE(lockSurface(pixels, surface));
+    putPixel(pixels, 3, 4, 0xA1B2C3);
+    unlockSurface(pixels);
+    for (int32_t offset = 0; offset < pitch * 6; offset += 4) {
+        uint32_t word;
+        std::memcpy(&word, surface.bytes() + offset, 4);
+        EXPECT_EQ(word, offset == 4 * pitch + 12 ? 0xA1B2C3u : 0u) << "byte " << offset;
+    }
+}
+
+TEST(Pixels, WritesGoNowhereBeforeTheFirstLockAndToTheSameMemoryAfterUnlock) {
+    MemorySurface surface(4, 4);
+    Turbopixels pixels;
+    putPixel(pixels, 1, 1, 0xFF);
+    EXPECT_EQ(surface.pixel(1, 1), 0u);
+
+    ASSERT_TRUE(lockSurface(pixels, surface));
+    unlockSurface(pixels);
+    putPixel(pixels, 2, 2, 0xEE);
+    EXPECT_EQ(surface.pixel(2, 2), 0xEEu);
+}
+
+TEST(Pixels, RefusedLockStillSetsTheBoundsAndNeverWritesAnotherSurface) {
+    MemorySurface first(8, 8);
+    MemorySurface second(20, 20);
+    Turbopixels pixels;
+    second.refuseLocks(true);
+    EXPECT_FALSE(lockSurface(pixels, second));
+    EXPECT_EQ(pixels.maxX, 19);
+    EXPECT_EQ(pixels.maxY, 19);
+    putPixel(pixels, 5, 5, 0x1);
+    EXPECT_EQ(second.pixel(5, 5), 0u);
+
+    ASSERT_TRUE(lockSurface(pixels, first));
+    unlockSurface(pixels);
+    first.refuseLocks(true);
+    EXPECT_FALSE(lockSurface(pixels, first)); // the same surface: its memory is still in place
+    putPixel(pixels, 6, 6, 0x3);
+    EXPECT_EQ(first.pixel(6, 6), 0x3u);
+
+    EXPECT_FALSE(lockSurface(pixels, second)); // first's memory must not receive second's pixels
+    putPixel(pixels, 7, 7, 0x2);
+    EXPECT_EQ(first.pixel(7, 7), 0u);
+    EXPECT_EQ(second.pixel(7, 7), 0u);
+}
+
+} // namespace
+} // namespace granulix
