@@ -1,0 +1,316 @@
+// Falling, rising, flowing and decaying.
+#include "scene.h"
+#include "simulation/moves.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace granulix::testing {
+namespace {
+
+constexpr int32_t kWall = 1, kSand = 2, kOil = 3, kPropane = 5, kWater = 7, kSteam = 62;
+constexpr int32_t kDecayingWall = 31; // kind 3, step 2, vanishes
+
+struct Placed {
+    int32_t x, y, m;
+};
+
+// Where one sand, water or gas cell at (100, 100) goes in one move, given its surroundings.
+struct MoveCase {
+    const char* what;
+    int32_t mover;
+    std::vector<Placed> around;
+    int32_t toX, toY; // where the mover ends; (100, 100) when it stays
+};
+
+TEST(Moves, TriesInOrder) {
+    const MoveCase cases[] = {
+        {"jumps its whole step over anything in between",
+         kSand,
+         {{100, 101, kWall}, {100, 102, kWall}},
+         100,
+         103},
+        {"one row when the full step is blocked", kSand, {{100, 103, kWall}}, 100, 101},
+        {"down-left diagonal first", kSand, {{100, 103, kWall}, {100, 101, kWall}}, 99, 103},
+        {"down-right diagonal last",
+         kSand,
+         {{100, 103, kWall}, {100, 101, kWall}, {99, 103, kWall}},
+         101,
+         103},
+        {"sand never moves sideways",
+         kSand,
+         {{100, 103, kWall}, {100, 101, kWall}, {99, 103, kWall}, {101, 103, kWall}, {99, 100, kWall}},
+         100,
+         100},
+        {"water moves right past an occupied left neighbour",
+         kWater,
+         {{100, 103, kWall}, {100, 101, kWall}, {99, 103, kWall}, {99, 100, kWall}},
+         103,
+         100},
+        {"water moves left past an occupied right neighbour",
+         kWater,
+         {{100, 103, kWall}, {100, 101, kWall}, {99, 103, kWall}, {101, 100, kWall}},
+         97,
+         100},
+        {"an isolated drop on a floor stays",
+         kWater,
+         {{100, 103, kWall}, {100, 101, kWall}, {99, 103, kWall}, {101, 103, kWall}},
+         100,
+         100},
+        {"gas rises its whole step", kPropane, {{100, 99, kWall}}, 100, 94},
+        {"gas up-right first", kPropane, {{100, 94, kWall}, {100, 99, kWall}}, 101, 94},
+        {"gas jumps left over a left neighbour",
+         kPropane,
+         {{100, 94, kWall}, {100, 99, kWall}, {101, 94, kWall}, {99, 100, kWall}},
+         94,
+         100},
+        {"gas up-left last", kPropane, {{100, 94, kWall}, {100, 99, kWall}, {101, 94, kWall}}, 99, 94},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        for (const Placed& p : c.around)
+            s.put(p.x, p.y, p.m);
+        s.put(100, 100, c.mover);
+        const Tsur& m = s.w().material(c.mover);
+        const int32_t step = m.weight / 10;
+        moveStep(s.w(), 100, 100, step, step < 0 ? -1 : 1, step >= 0, m.flows);
+        EXPECT_EQ(s.material(c.toX, c.toY), c.mover);
+        if (c.toX != 100 || c.toY != 100) {
+            EXPECT_EQ(s.material(100, 100), 0);
+        }
+    }
+}
+
+TEST(Moves, WaterSpreadingOnAWall) {
+    Scene s;
+    s.fill(20, 201, 40, 204, kWall);
+    s.put(30, 200, kWater);
+    s.put(31, 200, kWater);
+    s.run();
+    EXPECT_EQ(s.material(27, 200), kWater);
+    EXPECT_TRUE(s.at(27, 200).moved);
+    EXPECT_EQ(s.material(30, 200), 0);
+    EXPECT_EQ(s.material(31, 200), kWater);
+    s.run(3);
+    for (int32_t x = 20; x <= 40; ++x)
+        EXPECT_EQ(s.material(x, 200), x == 27 || x == 31 ? kWater : 0) << x;
+}
+
+TEST(Moves, GasUnderACeiling) {
+    Scene s;
+    s.fill(40, 90, 60, 99, kWall);
+    s.put(49, 100, kPropane);
+    s.put(50, 100, kPropane);
+    s.run();
+    EXPECT_EQ(s.material(49, 100), 0);
+    EXPECT_EQ(s.material(50, 100), kPropane);
+    EXPECT_EQ(s.material(55, 100), kPropane);
+    EXPECT_FALSE(s.at(55, 100).moved);
+    s.run(3);
+    for (int32_t x = 40; x <= 60; ++x)
+        EXPECT_EQ(s.material(x, 100), x == 50 || x == 55 ? kPropane : 0) << x;
+}
+
+TEST(Moves, SteamAtTheEndOfItsLifeBecomesWaterAndStillRisesOnce) {
+    Scene s;
+    s.put(100, 50, kSteam).timer = 0;
+    s.run();
+    EXPECT_EQ(s.surface.pixel(100, 50), s.color(kSteam));
+    const Cell& water = s.at(100, 47);
+    EXPECT_EQ(water.material, kWater);
+    EXPECT_EQ(water.timer, -1);
+    EXPECT_EQ(water.reach, 1);
+    EXPECT_FALSE(water.moved);
+    EXPECT_EQ(s.material(100, 50), 0);
+    EXPECT_EQ(s.at(100, 50).product, kSteam); // water's catalogue product stays with the old place
+    s.run();
+    EXPECT_EQ(s.material(100, 50), kWater);
+}
+
+TEST(Moves, DensitySwap) {
+    struct SwapCase {
+        const char* what;
+        int32_t upper, lower;
+        bool swaps;
+    };
+    const SwapCase cases[] = {
+        {"water sinks through sand", kWater, kSand, true},
+        {"water sinks through oil", kWater, kOil, true},
+        {"sand rests on water", kSand, kWater, false},
+        {"equal weights never swap", kWater, kWater, false},
+        {"nothing sinks through wall", kWater, kWall, false},
+        {"sand sinks through the let-through material", kSand, 52, true},
+    };
+    for (const SwapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        // Walls around keep every move try from succeeding.
+        s.fill(95, 98, 105, 104, kWall);
+        s.put(100, 100, c.upper).timer = 11;
+        s.put(100, 101, c.lower).timer = 22;
+        s.at(100, 100).reach = 3;
+        s.at(100, 101).reach = 4;
+        s.put(100, 102, kWall);
+        s.put(100, 103, kWall);
+        s.put(99, 103, kWall);
+        moveStep(s.w(), 100, 100, s.w().material(c.upper).weight / 10, 1, true,
+                 s.w().material(c.upper).flows);
+        EXPECT_EQ(s.material(100, 100), c.swaps ? c.lower : c.upper);
+        EXPECT_EQ(s.material(100, 101), c.swaps ? c.upper : c.lower);
+        EXPECT_EQ(s.at(100, 100).timer, c.swaps ? 22 : 11);
+        EXPECT_EQ(s.at(100, 100).reach, 3); // reach stays with its place
+        EXPECT_EQ(s.at(100, 100).moved, c.swaps ? 1 : 0);
+        EXPECT_EQ(s.at(100, 101).moved, c.swaps ? 1 : 0);
+    }
+}
+
+TEST(Moves, RisingCellNeverSwapsWithEmptySpaceButAnEmptiedCellLiftsGas) {
+    Scene s;
+    s.fill(98, 94, 102, 99, kWall);
+    s.put(100, 100, kPropane); // nothing above it is free, the empty cell below is not lighter
+    moveStep(s.w(), 100, 100, -6, -1, false, true);
+    EXPECT_EQ(s.material(100, 100), kPropane);
+
+    // A decaying wall that vanishes this turn, boxed in, with propane below: the gas moves up a row.
+    Scene t;
+    t.fill(95, 95, 105, 103, kWall);
+    t.put(100, 100, kDecayingWall).timer = 0;
+    t.put(100, 101, kPropane);
+    decayStep(t.w(), t.at(100, 100));
+    moveStep(t.w(), 100, 100, 2, 1, true, true);
+    EXPECT_EQ(t.material(100, 100), kPropane);
+    EXPECT_EQ(t.material(100, 101), 0);
+    EXPECT_TRUE(t.at(100, 100).moved);
+}
+
+TEST(Moves, OnlyTheFullStepCarriesReach) {
+    Scene s;
+    s.put(100, 100, kWater).reach = 9;
+    s.at(100, 103).reach = 4;
+    s.run();
+    EXPECT_EQ(s.at(100, 103).reach, 9);
+
+    Scene t;
+    t.put(100, 103, kWall);
+    t.put(100, 100, kWater).reach = 9;
+    t.at(100, 101).reach = 4;
+    t.run();
+    EXPECT_EQ(t.material(100, 101), kWater);
+    EXPECT_EQ(t.at(100, 101).reach, 4);
+}
+
+TEST(Moves, DecayCountsDownThenTurnsIntoTheProductOrVanishes) {
+    Scene s;
+    Cell& steam = s.put(10, 10, kSteam);
+    steam.timer = 1;
+    decayStep(s.w(), steam);
+    EXPECT_EQ(steam.material, kSteam);
+    EXPECT_EQ(steam.timer, 0);
+    decayStep(s.w(), steam);
+    EXPECT_EQ(steam.material, kWater);
+    EXPECT_EQ(steam.timer, -1); // water's catalogue timer 0, minus one
+    EXPECT_EQ(steam.product, kSteam);
+
+    Cell& wall = s.put(20, 20, kDecayingWall);
+    wall.timer = 0;
+    wall.product = 5;
+    decayStep(s.w(), wall);
+    EXPECT_EQ(wall.material, 0);
+    EXPECT_EQ(wall.product, 0);
+    EXPECT_EQ(wall.timer, -1);
+
+    Cell& old = s.put(30, 30, kDecayingWall);
+    old.timer = INT32_MIN; // wraps instead of overflowing
+    decayStep(s.w(), old);
+    EXPECT_EQ(old.material, 0);
+    EXPECT_EQ(old.timer, INT32_MAX);
+}
+
+TEST(Moves, KindThreeChangesInItsTimerPlusFirstTurn) {
+    Scene s;
+    s.fill(90, 97, 110, 103, kWall);
+    s.put(100, 100, kDecayingWall).timer = 2; // walled in: it cannot move
+    s.run(2);
+    EXPECT_EQ(s.material(100, 100), kDecayingWall);
+    s.run();
+    EXPECT_EQ(s.material(100, 100), 0);
+}
+
+TEST(Moves, SidewaysBoundsAndStepOfOne) {
+    // Water in column 3 with an occupied right neighbour cannot jump left to column 0.
+    Scene s;
+    s.fill(1, 101, 10, 104, kWall);
+    s.put(4, 100, kWall);
+    s.put(3, 100, kWater);
+    s.run();
+    EXPECT_EQ(s.material(3, 100), kWater);
+
+    // A gas of step -1 never moves sideways: its target would be the neighbour itself.
+    Scene t;
+    t.fill(40, 90, 60, 99, kWall);
+    t.put(50, 100, 59);
+    t.put(49, 100, kWall);
+    t.put(51, 100, kWall);
+    t.run();
+    EXPECT_EQ(t.material(50, 100), 59);
+}
+
+TEST(Moves, FallingLeftRestsARisingRightMovesAgain) {
+    Scene s;
+    s.put(100, 103, kWall);
+    s.put(100, 101, kWall);
+    s.put(100, 100, kSand);
+    s.run();
+    EXPECT_EQ(s.material(99, 103), kSand);
+    s.run(); // rests: its mark was set behind the sweep
+    EXPECT_EQ(s.material(99, 103), kSand);
+    s.run();
+    EXPECT_EQ(s.material(99, 106), kSand);
+
+    // Propane blocked straight up goes up-right, is visited again in the next column and rises again.
+    Scene t;
+    t.put(100, 94, kWall);
+    t.put(100, 99, kWall);
+    t.put(100, 100, kPropane);
+    t.run();
+    EXPECT_EQ(t.material(101, 88), kPropane);
+}
+
+TEST(Moves, EdgesOfTheField) {
+    Scene s;
+    s.put(424, 200, kWall);
+    s.put(424, 202, kWall);
+    s.put(423, 202, kWall);
+    s.put(424, 199, kSand); // slides down-right into column 425, out of the swept area
+    s.run();
+    EXPECT_EQ(s.material(425, 202), kSand);
+    s.run(5);
+    EXPECT_EQ(s.material(425, 202), kSand);
+
+    // Falling off the bottom: through the sink row into row 307, where the first arrival stays.
+    Scene b;
+    b.put(100, 304, kSand);
+    b.run();
+    EXPECT_EQ(b.material(100, 307), kSand);
+    b.put(100, 304, kSand);
+    b.run(3);
+    EXPECT_EQ(b.material(100, 307), kSand);
+    for (int32_t y = 300; y <= 306; ++y)
+        EXPECT_EQ(b.material(100, y), 0) << y;
+
+    // Rising off the top: a gas whose target row lies above row 0 leaves the field.
+    Scene t;
+    t.put(100, 3, kPropane);
+    t.run();
+    for (int32_t y = 0; y <= 10; ++y)
+        EXPECT_EQ(t.material(100, y), 0) << y;
+    Scene r;
+    r.put(100, 6, kPropane); // lands exactly in row 0 and stays there unseen
+    r.run(3);
+    EXPECT_EQ(r.material(100, 0), kPropane);
+}
+
+} // namespace
+} // namespace granulix::testing
