@@ -1,0 +1,90 @@
+#include "bench_scenes.h"
+
+#include "world/catalogue.h"
+
+#include <random>
+
+namespace granulix::bench {
+
+namespace {
+
+void put(World& world, int32_t x, int32_t y, int32_t material) {
+    Cell& c = world.cell(x, y);
+    c.material = material;
+    c.timer = world.material(material).timer;
+    c.reach = world.material(material).reach;
+}
+
+template <size_t N>
+void fillRandomly(World& world, const int32_t (&mix)[N], std::mt19937& random, int32_t x0, int32_t x1,
+                  int32_t y1) {
+    std::uniform_int_distribution<size_t> pick(0, N - 1);
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t y = 1; y <= y1; ++y)
+            put(world, x, y, mix[pick(random)]);
+}
+
+constexpr int32_t kBusyMix[] = {2, 7, 3, 5, 30};
+
+// Walls three cells thick: a step of 3 jumps over anything thinner.
+void basin(World& world) {
+    for (int32_t x = 1; x <= 424; ++x)
+        for (int32_t y = 300; y <= 305; ++y)
+            put(world, x, y, 1);
+    for (int32_t y = 1; y <= 299; ++y)
+        for (int32_t x : {1, 2, 3, 422, 423, 424})
+            put(world, x, y, 1);
+}
+
+} // namespace
+
+std::unique_ptr<World> emptyWorld() {
+    auto world = std::make_unique<World>();
+    startUp(*world);
+    return world;
+}
+
+std::unique_ptr<World> busyWorld() {
+    auto world = emptyWorld();
+    std::mt19937 random(20261215);
+    fillRandomly(*world, kBusyMix, random, 1, kSurfaceWidth - 1, kSurfaceHeight);
+    return world;
+}
+
+std::unique_ptr<World> basinWorld() {
+    auto world = emptyWorld();
+    std::mt19937 random(20261215);
+    fillRandomly(*world, kBusyMix, random, 4, 421, 299);
+    basin(*world);
+    return world;
+}
+
+std::unique_ptr<World> infernoWorld() {
+    auto world = emptyWorld();
+    std::mt19937 random(4242);
+    const int32_t mix[] = {3, 12, 60, 8, 14, 16, 18, 20, 22, 24, 26};
+    fillRandomly(*world, mix, random, 1, kSurfaceWidth - 1, kSurfaceHeight);
+    // Explosives already burning: they turn into explosions over the measured ticks.
+    const int32_t explosives[] = {29, 40, 47};
+    std::uniform_int_distribution<int32_t> column(1, kSurfaceWidth - 1), row(1, kSurfaceHeight),
+        burnLeft(1, 20);
+    for (int i = 0; i < 200; ++i) {
+        Cell& c = world->cell(column(random), row(random));
+        const int32_t burnt = explosives[i % 3];
+        c.material = kFire;
+        c.timer = burnLeft(random);
+        c.reach = world->material(burnt).reach;
+        c.product = world->material(burnt).product;
+        c.burning = burnt;
+    }
+    // And a few explosions already expanding.
+    const int32_t explosions[] = {28, 39, 42};
+    for (int i = 0; i < 6; ++i) {
+        Cell& c = world->cell(column(random), row(random));
+        c.material = explosions[i % 3];
+        c.timer = 20 + 10 * i;
+    }
+    return world;
+}
+
+} // namespace granulix::bench

@@ -1,0 +1,138 @@
+// granulix-bench: one tick (or one brush stamp) at a time, on fields built in bench_scenes.cpp.
+// Times are compared with memory_pass, the floor: touching every swept cell and its pixel once.
+#include "bench_scenes.h"
+#include "median_table.h"
+
+#include "display/memory_surface.h"
+#include "display/turbopixels.h"
+#include "simulation/brush.h"
+#include "simulation/tick.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+namespace granulix::bench {
+namespace {
+
+struct Frame {
+    MemorySurface surface{kSurfaceWidth, kSurfaceHeight};
+    Turbopixels pixels;
+};
+
+void memory_pass(benchmark::State& state) {
+    auto world = busyWorld();
+    Frame frame;
+    for (auto _ : state) {
+        lockSurface(frame.pixels, frame.surface);
+        for (int32_t x = 1; x <= kSurfaceWidth - 1; ++x)
+            for (int32_t y = 1; y <= kSurfaceHeight + 1; ++y) {
+                Cell& c = world->cell(x, y);
+                c.moved = static_cast<uint8_t>(c.material == 0); // one read, one write
+                putPixel(frame.pixels, x, y, static_cast<uint32_t>(c.material));
+            }
+        unlockSurface(frame.pixels);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Ticks a copy of `start`, going back to it every `ticksPerRun` ticks (outside the timing).
+void tickFrom(benchmark::State& state, const World& start, int ticksPerRun) {
+    auto world = std::make_unique<World>(start);
+    Frame frame;
+    int ticks = 0;
+    for (auto _ : state) {
+        if (ticks == ticksPerRun) {
+            state.PauseTiming();
+            *world = start;
+            ticks = 0;
+            state.ResumeTiming();
+        }
+        tick(*world, frame.surface, frame.pixels);
+        ++ticks;
+    }
+}
+
+void tick_empty(benchmark::State& state) {
+    tickFrom(state, *emptyWorld(), 1 << 30);
+}
+
+void tick_busy(benchmark::State& state) {
+    tickFrom(state, *busyWorld(), 30);
+}
+
+void tick_settled(benchmark::State& state) {
+    auto world = busyWorld();
+    Frame frame;
+    for (int i = 0; i < 3000; ++i)
+        tick(*world, frame.surface, frame.pixels);
+    tickFrom(state, *world, 1 << 30);
+}
+
+// Not one of the tracked figures: a full basin at rest, where every cell still tries its moves.
+void tick_basin_settled(benchmark::State& state) {
+    auto world = basinWorld();
+    Frame frame;
+    for (int i = 0; i < 3000; ++i)
+        tick(*world, frame.surface, frame.pixels);
+    tickFrom(state, *world, 1 << 30);
+}
+
+void tick_inferno(benchmark::State& state) {
+    tickFrom(state, *infernoWorld(), 40);
+}
+
+void stamp(benchmark::State& state, int32_t radius) {
+    auto world = emptyWorld();
+    Frame frame;
+    lockSurface(frame.pixels, frame.surface);
+    unlockSurface(frame.pixels);
+    world->state.painting = 1;
+    world->state.selectedMaterial = 2;
+    world->state.brushRadius = radius;
+    world->mouseX = 200;
+    world->mouseY = 150;
+    for (auto _ : state) {
+        brushStamp(*world, frame.pixels);
+        benchmark::ClobberMemory();
+    }
+}
+
+void stamp_r32(benchmark::State& state) {
+    stamp(state, 32);
+}
+void stamp_r1(benchmark::State& state) {
+    stamp(state, 1);
+}
+
+BENCHMARK(memory_pass);
+BENCHMARK(tick_empty);
+BENCHMARK(tick_busy);
+BENCHMARK(tick_settled);
+BENCHMARK(tick_inferno);
+BENCHMARK(tick_basin_settled);
+BENCHMARK(stamp_r32);
+BENCHMARK(stamp_r1);
+
+} // namespace
+} // namespace granulix::bench
+
+int main(int argc, char** argv) {
+    // --results=PATH: also write the median table as Markdown there.
+    std::string resultsPath;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--results=", 10) == 0) {
+            resultsPath = argv[i] + 10;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    granulix::bench::MedianTableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.finish(resultsPath) ? 0 : 1;
+}

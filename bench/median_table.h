@@ -1,0 +1,23 @@
+// Prints what the console reporter prints, then a table of medians with their ratio to memory_pass.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace granulix::bench {
+
+class MedianTableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // Prints the table and, when `path` is not empty, writes it there with the machine's CPU model.
+    // False when the file cannot be written.
+    bool finish(const std::string& path) const;
+
+private:
+    std::vector<std::pair<std::string, double>> medians_; // name, nanoseconds per iteration
+};
+
+} // namespace granulix::bench
