@@ -27,15 +27,10 @@ void brushStamp(World& world, const Turbopixels& pixels) {
     stampCell(world, cx, cy, material);
     putPixel(pixels, cx, cy, world.material(material).color);
 
-    const int32_t rings = std::min(s.brushRadius, kMaxBrushRadius);
-    for (int32_t ring = 1; ring <= rings; ++ring) {
-        const int32_t angleStep = 360 / (10 * ring);
-        for (int32_t angle = 0; angle <= 360; angle += angleStep) {
-            const GridPoint p = ringPoint(cx, cy, angle, ring);
-            if (p.x > 0 && p.y > 0 && p.x <= kGridLast && p.y <= kGridLast)
-                stampCell(world, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), material);
-        }
-    }
+    forEachRingPoint(cx, cy, s.brushRadius, [&](GridPoint p) {
+        if (p.x > 0 && p.y > 0 && p.x <= kGridLast && p.y <= kGridLast)
+            stampCell(world, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), material);
+    });
 }
 
 } // namespace granulix
