@@ -26,12 +26,14 @@ void memory_pass(benchmark::State& state) {
     Frame frame;
     for (auto _ : state) {
         lockSurface(frame.pixels, frame.surface);
-        for (int32_t x = 1; x <= kSurfaceWidth - 1; ++x)
+        for (int32_t x = 1; x <= kSurfaceWidth - 1; ++x) {
+            const PixelColumn column = pixelColumn(frame.pixels, x);
             for (int32_t y = 1; y <= kSurfaceHeight + 1; ++y) {
                 Cell& c = world->cell(x, y);
                 c.moved = static_cast<uint8_t>(c.material == 0); // one read, one write
-                putPixel(frame.pixels, x, y, static_cast<uint32_t>(c.material));
+                column.draw(y, static_cast<uint32_t>(c.material));
             }
+        }
         unlockSurface(frame.pixels);
         benchmark::ClobberMemory();
     }

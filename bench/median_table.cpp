@@ -37,7 +37,7 @@ void MedianTableReporter::ReportRuns(const std::vector<Run>& runs) {
         // With repetitions, keep the median aggregate; a single run stands for itself.
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-        if (median || single) medians_.emplace_back(run.run_name.function_name, run.GetAdjustedRealTime());
+        if (median || single) medians_.emplace_back(run.run_name.function_name, run.GetAdjustedCPUTime());
     }
 }
 

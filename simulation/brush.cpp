@@ -1,6 +1,7 @@
 #include "simulation/brush.h"
 
 #include "world/helpers.h"
+#include "world/rings.h"
 
 #include <algorithm>
 
@@ -27,10 +28,14 @@ void brushStamp(World& world, const Turbopixels& pixels) {
     stampCell(world, cx, cy, material);
     putPixel(pixels, cx, cy, world.material(material).color);
 
-    forEachRingPoint(cx, cy, s.brushRadius, [&](GridPoint p) {
-        if (p.x > 0 && p.y > 0 && p.x <= kGridLast && p.y <= kGridLast)
-            stampCell(world, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), material);
-    });
+    // Every point of a stamp gets the same values, so each distinct ring cell is written once.
+    const int32_t rings = std::min(s.brushRadius, kMaxBrushRadius);
+    for (int32_t ring = 1; ring <= rings; ++ring)
+        for (const RingOffset offset : brushRing(ring)) {
+            const int32_t x = cx + offset.dx;
+            const int32_t y = cy + offset.dy;
+            if (x > 0 && y > 0 && x <= kGridLast && y <= kGridLast) stampCell(world, x, y, material);
+        }
 }
 
 } // namespace granulix

@@ -16,20 +16,12 @@ WorkingCopy workingCopy(const Tsur& record) {
     return {record.kind, record.weight / 10, record.flows != 0, record.color};
 }
 
-void cellTurn(World& world, const Turbopixels& pixels, int32_t x, int32_t y, int32_t sinkRow) {
-    Cell& cell = world.cell(x, y);
+namespace {
 
-    // Whatever reaches the sink row is gone at its visit.
-    if (y == sinkRow) cell.material = 0;
-
-    // Draw the material the cell holds now, before anything in the turn changes it.
-    if (cell.material == 0) {
-        putPixel(pixels, x, y, 0);
-        cell.moved = 0;
-        return;
-    }
+// The turn of a cell that holds a material.
+void occupiedCellTurn(World& world, const PixelColumn& column, Cell& cell, int32_t x, int32_t y) {
     const WorkingCopy self = workingCopy(world.material(cell.material));
-    putPixel(pixels, x, y, self.color);
+    column.draw(y, self.color);
 
     // A cell filled or changed earlier in this tick (or the last) rests this visit.
     if (cell.moved || world.paused) {
@@ -40,7 +32,7 @@ void cellTurn(World& world, const Turbopixels& pixels, int32_t x, int32_t y, int
     const int32_t direction = signOf(1, self.step);
     const bool falling = direction == 1;
 
-    reactionPass(world, x, y);
+    if (world.hasReactions(cell.material)) reactionPass(world, x, y);
 
     // The behaviour is that of the kind the cell had when the sweep reached it.
     switch (self.kind) {
@@ -66,6 +58,21 @@ void cellTurn(World& world, const Turbopixels& pixels, int32_t x, int32_t y, int
     }
 }
 
+// The turn of one cell: draw it into its pixel column, then (unless it rests) react and act.
+inline void cellTurn(World& world, const PixelColumn& column, int32_t x, int32_t y) {
+    Cell& cell = world.cell(x, y);
+    // Draw the material the cell holds now, before anything in the turn changes it. Empty space only
+    // loses its mark (most of a field is empty, so this path is kept short).
+    if (cell.material == 0) {
+        column.draw(y, 0);
+        cell.moved = 0;
+        return;
+    }
+    occupiedCellTurn(world, column, cell, x, y);
+}
+
+} // namespace
+
 void tick(World& world, DrawingSurface& surface, Turbopixels& pixels) {
     lockSurface(pixels, surface);
 
@@ -74,9 +81,14 @@ void tick(World& world, DrawingSurface& surface, Turbopixels& pixels) {
     const int32_t height = std::clamp(surface.height(), 0, kGridLast - 2);
     const int32_t sinkRow = height + 1;
 
-    for (int32_t x = 1; x <= width - 1; ++x)
-        for (int32_t y = 1; y <= sinkRow; ++y)
-            cellTurn(world, pixels, x, y, sinkRow);
+    for (int32_t x = 1; x <= width - 1; ++x) {
+        const PixelColumn column = pixelColumn(pixels, x);
+        for (int32_t y = 1; y < sinkRow; ++y)
+            cellTurn(world, column, x, y);
+        // Whatever reaches the sink row is gone at its visit.
+        world.cell(x, sinkRow).material = 0;
+        cellTurn(world, column, x, sinkRow);
+    }
 
     unlockSurface(pixels);
     surface.present();

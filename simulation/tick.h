@@ -25,9 +25,6 @@ WorkingCopy workingCopy(const Tsur& record);
 // visit), unlocks and presents. W and H are the surface's size, kept within the grid.
 void tick(World& world, DrawingSurface& surface, Turbopixels& pixels);
 
-// The turn of one cell; the tick calls it for every swept cell.
-void cellTurn(World& world, const Turbopixels& pixels, int32_t x, int32_t y, int32_t sinkRow);
-
 // The frame-rate label: the prefix ("FPS: " or "LOL: ") followed at once by the rate.
 std::string frameRateLabel(const World& world, int framesPerSecond);
 

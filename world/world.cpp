@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include <algorithm>
+
 namespace granulix {
 
 namespace {
@@ -35,7 +37,11 @@ void setEmission(World& world, int32_t material, int32_t emitMaterial, int32_t e
 
 void setReaction(World& world, int32_t self, int32_t neighbour, int32_t result) {
     if (!isMaterialNumber(self) || !isMaterialNumber(neighbour)) return;
-    world.reactions[static_cast<size_t>(self) * (kMaxMaterial + 1) + neighbour] = result;
+    const size_t row = static_cast<size_t>(self) * (kMaxMaterial + 1);
+    world.reactions[row + neighbour] = result;
+    world.reactive[self] =
+        std::any_of(world.reactions.begin() + row, world.reactions.begin() + row + kMaxMaterial + 1,
+                    [](int32_t r) { return r > 0; });
 }
 
 } // namespace granulix

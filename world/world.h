@@ -68,7 +68,10 @@ struct Cell {
 struct World {
     Tallsur state;
     std::array<Cell, kGridSize * kGridSize> cells{};
-    std::array<int32_t, (kMaxMaterial + 1) * (kMaxMaterial + 1)> reactions{}; // row per self material
+    // R[self][neighbour], a row per self material. Written only through setReaction, which also keeps
+    // `reactive` (does the row hold any reaction at all) so the tick can skip materials that never react.
+    std::array<int32_t, (kMaxMaterial + 1) * (kMaxMaterial + 1)> reactions{};
+    std::array<uint8_t, kMaxMaterial + 1> reactive{};
     std::array<int32_t, kGridSize * kGridSize> emission{};
     int32_t mouseX = 0;
     int32_t mouseY = 0;
@@ -89,6 +92,9 @@ struct World {
         return state
             .catalogue[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m
                                                                                        : kMaxMaterial + 1];
+    }
+    bool hasReactions(int32_t self) const {
+        return static_cast<uint32_t>(self) <= static_cast<uint32_t>(kMaxMaterial) && reactive[self] != 0;
     }
     // R[self][neighbour]; numbers outside 0..100 take part in no reaction.
     int32_t reaction(int32_t self, int32_t neighbour) const {
