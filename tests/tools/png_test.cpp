@@ -1,0 +1,235 @@
+// The PNG writer, read back with the tests' own reader, and the frames of the demonstration scenes.
+#include "tool_support.h"
+
+#include "tools/png_writer.h"
+#include "world/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace granulix::tools::testing {
+namespace {
+
+TEST(Png, ChecksumsMatchTheirPublishedCheckValues) {
+    const std::string digits = "123456789";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(digits.data());
+    EXPECT_EQ(crc32(bytes, digits.size()), 0xCBF43926u);
+    EXPECT_EQ(crc32(bytes + 4, 5, crc32(bytes, 4)), 0xCBF43926u); // continued in pieces
+    const std::string word = "Wikipedia";
+    EXPECT_EQ(adler32(reinterpret_cast<const uint8_t*>(word.data()), word.size()), 0x11E60398u);
+    EXPECT_EQ(crc32(nullptr, 0), 0u);
+    EXPECT_EQ(adler32(nullptr, 0), 1u);
+}
+
+TEST(Png, ImagesReadBackPixelForPixel) {
+    struct Case {
+        int32_t width, height;
+    };
+    // One pixel; a few; a frame whose data needs several stored blocks; one row longer than a block.
+    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{425, 305}, Case{30000, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        std::vector<uint32_t> pixels;
+        uint32_t value = 0x12345678u;
+        for (int32_t i = 0; i < c.width * c.height; ++i) {
+            value = value * 1664525u + 1013904223u;
+            pixels.push_back(value); // the top byte is set on purpose: it must not matter
+        }
+        const std::vector<uint8_t> png = encodePng(pixels, c.width, c.height);
+        const Picture picture = decodeStoredPng(std::string(png.begin(), png.end()));
+        ASSERT_EQ(picture.error, "");
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        for (uint32_t& p : pixels)
+            p &= 0x00FFFFFFu;
+        EXPECT_EQ(picture.pixels, pixels);
+    }
+}
+
+TEST(Png, ImpossibleSizesGiveNoFile) {
+    EXPECT_TRUE(encodePng({}, 0, 0).empty());
+    EXPECT_TRUE(encodePng({1, 2}, -1, -2).empty());
+    EXPECT_TRUE(encodePng({1, 2, 3}, 2, 2).empty());
+    EXPECT_TRUE(encodePng({1, 2, 3, 4, 5}, 2, 2).empty());
+}
+
+TEST(Png, UnwritablePathsAreReportedAndLeaveNoFile) {
+    TempDir dir;
+    MemorySurface surface(4, 3);
+    std::string error;
+    const fs::path inMissingFolder = dir / "missing/frame.png";
+    EXPECT_FALSE(writePng(inMissingFolder.string(), surface, error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_FALSE(fs::exists(inMissingFolder));
+    EXPECT_FALSE(writePng(dir.path().string(), surface, error)); // a folder
+    EXPECT_EQ(error, "Is a directory");
+    error.clear();
+    if (fs::exists("/dev/full")) { // the file opens, but no byte can be written
+        EXPECT_FALSE(writePng("/dev/full", surface, error));
+        EXPECT_EQ(error, "No space left on device");
+    }
+    const fs::path good = dir / "frame.png";
+    EXPECT_TRUE(writePng(good.string(), surface, error));
+    EXPECT_EQ(decodeStoredPng(readFile(good)).width, 4);
+}
+
+TEST(Png, FrameWritesTheSurfaceAsShown) {
+    TempDir dir;
+    SceneRunner runner;
+    const fs::path file = dir / "frame.png";
+    std::istringstream in("rect 1 1 50 50 7\ncell 424 304 2\ncell 100 100 4\ntick\nselect 2\nmove 0 0\n"
+                          "press left\nbrush\nframe " +
+                          file.string() + "\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(runner.run(in, out, err, "s"), kScriptOk) << err.str();
+    const Picture picture = decodeStoredPng(readFile(file));
+    ASSERT_EQ(picture.error, "");
+    ASSERT_EQ(picture.width, kSurfaceWidth);
+    ASSERT_EQ(picture.height, kSurfaceHeight);
+    for (int32_t y = 0; y < kSurfaceHeight; ++y)
+        for (int32_t x = 0; x < kSurfaceWidth; ++x)
+            ASSERT_EQ(picture.at(x, y), runner.surface().pixel(x, y)) << x << "," << y;
+    const World& w = runner.world();
+    EXPECT_EQ(picture.at(424, 304), w.material(2).color);
+    EXPECT_EQ(picture.at(0, 0), w.material(2).color); // the brush's centre, never redrawn by a tick
+    EXPECT_EQ(picture.at(100, 100), w.material(4).color);
+    EXPECT_EQ(picture.at(25, 25), w.material(7).color); // water held in place by water all round
+}
+
+// What each demonstration scene's frames must show. Counts are of pixels in the material's colour,
+// inside (or, with `outside`, outside) a region of the surface.
+struct Region {
+    int32_t x0 = 0, y0 = 0, x1 = kSurfaceWidth - 1, y1 = kSurfaceHeight - 1;
+};
+struct Expectation {
+    int frame;
+    int32_t material;
+    size_t atLeast;
+    size_t atMost;
+    Region region = {};
+    bool outside = false;
+};
+struct DemoScene {
+    const char* name;
+    std::vector<Expectation> expectations;
+};
+
+constexpr size_t kAny = SIZE_MAX;
+constexpr int32_t kSand = 2, kOil = 3, kFire = 4, kWater = 7, kPlant = 10, kCloudMaterial = 11, kSmoke = 13,
+                  kRedBomb = 14, kDynamite = 29, kWall = 1, kVirus = 36, kAntiVirus = 41, kSeed = 56,
+                  kTinder = 58, kArmourPlate = 61, kSteam = 62;
+
+const DemoScene kDemoScenes[] = {
+    {"sand_and_water",
+     {
+         {0, kSand, 3000, kAny},
+         {0, kWater, 5000, kAny},
+         {0, kWall, 3000, kAny},
+         // At the end everything lies in the basin, between its sides and above its floor.
+         {3, kSand, 3000, kAny, {66, 100, 354, 249}},
+         {3, kWater, 6000, kAny, {66, 100, 354, 249}},
+         {3, kSand, 0, 0, {66, 100, 354, 249}, true},
+         {3, kWater, 0, 0, {66, 100, 354, 249}, true},
+     }},
+    {"burning_oil_slick",
+     {
+         {0, kOil, 3000, kAny},
+         {0, kFire, 0, 0},
+         {1, kFire, 20, kAny},
+         {2, kOil, 1, 2999},
+         {3, kOil, 0, 0},
+         {3, kWater, 9000, kAny, {46, 180, 374, 249}},
+         {3, kSteam, 100, kAny},
+     }},
+    {"dynamite_armour",
+     {
+         {0, kDynamite, 650, 650},
+         {0, kArmourPlate, 3966, 3966},
+         {2, kFire, 1000, kAny},
+         {2, kArmourPlate, 3966, 3966},
+         {3, kDynamite, 0, 0},
+         {3, kWall, 0, 10},
+         {3, kArmourPlate, 3966, 3966},
+     }},
+    {"smoke_bomb",
+     {
+         {0, kRedBomb, 700, kAny},
+         {0, kSmoke, 0, 0},
+         {2, kSmoke, 100, kAny},
+         {3, kSmoke, 1000, kAny},
+         {3, kSmoke, 100, kAny, {0, 0, kSurfaceWidth - 1, 100}}, // risen high above the shelf
+         {3, kRedBomb, 0, 50},
+     }},
+    {"seed_in_peat",
+     {
+         {0, kSeed, 1, kAny},
+         {0, kPlant, 0, 0},
+         {1, kTinder, 1, kAny},
+         {3, kPlant, 500, kAny, {0, 0, kSurfaceWidth - 1, 239}}, // grown above the peat
+     }},
+    {"virus_outbreak",
+     {
+         {0, kVirus, 0, 0},
+         {0, kWater, 10000, kAny},
+         {1, kVirus, 500, kAny},
+         {2, kAntiVirus, 1000, kAny},
+         {3, kVirus, 0, 0},
+     }},
+    {"rain_cloud",
+     {
+         {0, kCloudMaterial, 150, kAny},
+         {1, kWater, 500, kAny},
+         {2, kWater, 2000, kAny},
+         {3, kCloudMaterial, 150, kAny},
+         // With the rain stopped, the water has landed in the basin.
+         {3, kWater, 2000, kAny, {106, 200, 314, 269}},
+         {3, kWater, 0, 0, {106, 200, 314, 269}, true},
+     }},
+};
+
+TEST(DemoScenes, FramesShowWhatTheSceneIsAbout) {
+    auto world = std::make_unique<World>();
+    startUp(*world); // for the materials' colours
+    for (const DemoScene& scene : kDemoScenes) {
+        SCOPED_TRACE(scene.name);
+        TempDir dir;
+        const fs::path script = kSourceDir / "scenes" / (std::string(scene.name) + ".scene");
+        const Outcome o = runSim(dir, shellQuoted(script.string()), "", dir.path());
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.err, "");
+
+        std::vector<Picture> frames;
+        for (int i = 0; i < 4; ++i) {
+            const fs::path file = dir / (std::string(scene.name) + "-" + std::to_string(i) + ".png");
+            frames.push_back(decodeStoredPng(readFile(file)));
+            ASSERT_EQ(frames.back().error, "") << file;
+            ASSERT_EQ(frames.back().width, kSurfaceWidth);
+            ASSERT_EQ(frames.back().height, kSurfaceHeight);
+        }
+        // Something visibly happens from frame to frame.
+        for (int i = 1; i < 4; ++i)
+            EXPECT_NE(frames[i].pixels, frames[i - 1].pixels) << "frame " << i;
+        // The scene's last line hashes the last frame.
+        char hash[40];
+        std::snprintf(hash, sizeof hash, "framehash %016llx\n",
+                      static_cast<unsigned long long>(fnv1a(frames[3].pixels)));
+        EXPECT_EQ(o.out, hash);
+
+        for (const Expectation& e : scene.expectations) {
+            const Picture& frame = frames[e.frame];
+            const uint32_t color = world->material(e.material).color;
+            size_t count = 0;
+            for (int32_t y = 0; y < frame.height; ++y)
+                for (int32_t x = 0; x < frame.width; ++x) {
+                    const bool inside =
+                        x >= e.region.x0 && x <= e.region.x1 && y >= e.region.y0 && y <= e.region.y1;
+                    count += frame.at(x, y) == color && inside != e.outside;
+                }
+            EXPECT_GE(count, e.atLeast) << "frame " << e.frame << ", material " << e.material;
+            EXPECT_LE(count, e.atMost) << "frame " << e.frame << ", material " << e.material;
+        }
+    }
+}
+
+} // namespace
+} // namespace granulix::tools::testing

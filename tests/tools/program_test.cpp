@@ -1,0 +1,201 @@
+// The granulix-sim program itself: where its script comes from, and every kind of bad input a user or
+// a file system can hand it. Each case runs the real program.
+#include "tool_support.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <utility>
+
+namespace granulix::tools::testing {
+namespace {
+
+// What a case runs: the program's arguments (quoted for the shell) and its standard input.
+struct Invocation {
+    std::string arguments;
+    std::string stdinFile;  // empty: /dev/null
+    std::string skip;       // why this case cannot run here
+    std::string stdoutFile; // empty: collected
+};
+
+Invocation invoke(std::string arguments, std::string stdinFile = "") {
+    Invocation run;
+    run.arguments = std::move(arguments);
+    run.stdinFile = std::move(stdinFile);
+    return run;
+}
+
+Invocation skipped(std::string why) {
+    Invocation run;
+    run.skip = std::move(why);
+    return run;
+}
+
+struct Case {
+    const char* name;
+    std::function<Invocation(const TempDir&)> prepare;
+    int status;
+    std::function<std::string(const TempDir&)> out; // the whole standard output
+    std::function<std::string(const TempDir&)> err; // the whole standard error; nullptr: checked below
+};
+
+std::string path(const TempDir& dir, const std::string& name) {
+    return (dir / name).string();
+}
+
+Invocation scriptFile(const TempDir& dir, const std::string& name, const std::string& bytes) {
+    writeFile(dir / name, bytes);
+    return invoke(shellQuoted(path(dir, name)));
+}
+
+const std::string kBlackHash = "framehash 7eca0182987c7775\n";
+
+// Deterministic bytes of every value, NULs and line ends included.
+std::string garbage() {
+    std::string bytes;
+    uint32_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 23);
+    }
+    bytes[0] = '\x7f';
+    return bytes;
+}
+
+const Case kCases[] = {
+    {"script on standard input",
+     [](const TempDir& dir) -> Invocation {
+         writeFile(dir / "in.scene", "framehash\n");
+         return invoke("", path(dir, "in.scene"));
+     },
+     0, [](const TempDir&) { return kBlackHash; }, [](const TempDir&) { return std::string(); }},
+    {"'-' names standard input",
+     [](const TempDir& dir) -> Invocation {
+         writeFile(dir / "in.scene", "framehash\nnope\n");
+         return invoke("-", path(dir, "in.scene"));
+     },
+     2, [](const TempDir&) { return kBlackHash; },
+     [](const TempDir&) { return std::string("<stdin>: line 2: unknown command 'nope'\n"); }},
+    {"empty file runs nothing", [](const TempDir& dir) { return scriptFile(dir, "empty.scene", ""); }, 0,
+     [](const TempDir&) { return std::string(); }, [](const TempDir&) { return std::string(); }},
+    {"CRLF and byte-order mark",
+     [](const TempDir& dir) {
+         return scriptFile(dir, "dos.scene", "\xEF\xBB\xBF# made elsewhere\r\nframehash\r\n\r\n");
+     },
+     0, [](const TempDir&) { return kBlackHash; }, [](const TempDir&) { return std::string(); }},
+    {"missing file",
+     [](const TempDir& dir) -> Invocation { return invoke(shellQuoted(path(dir, "none.scene"))); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir& dir) {
+         return path(dir, "none.scene") + ": cannot open the script: No such file or directory\n";
+     }},
+    {"folder instead of a file",
+     [](const TempDir& dir) -> Invocation { return invoke(shellQuoted(dir.path().string())); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir& dir) {
+         return dir.path().string() + ": cannot read the script: it is a directory\n";
+     }},
+    {"file without read permission",
+     [](const TempDir& dir) -> Invocation {
+         Invocation run = scriptFile(dir, "locked.scene", "framehash\n");
+         fs::permissions(dir / "locked.scene", fs::perms::none);
+         if (geteuid() == 0) run.skip = "root reads any file";
+         return run;
+     },
+     2, [](const TempDir&) { return std::string(); },
+     [](const TempDir& dir) {
+         return path(dir, "locked.scene") + ": cannot open the script: Permission denied\n";
+     }},
+    {"file that fails while being read",
+     [](const TempDir&) -> Invocation {
+         // Reading a process's own memory from address 0 fails with an I/O error, even for root.
+         if (!fs::exists("/proc/self/mem")) return skipped("no /proc");
+         return invoke("/proc/self/mem");
+     },
+     2, [](const TempDir&) { return std::string(); },
+     [](const TempDir&) {
+         return std::string("/proc/self/mem: line 1: cannot read the script: Input/output error\n");
+     }},
+    {"binary garbage", [](const TempDir& dir) { return scriptFile(dir, "garbage.bin", garbage()); }, 2,
+     [](const TempDir&) { return std::string(); }, nullptr},
+    {"a line of a megabyte",
+     [](const TempDir& dir) {
+         return scriptFile(dir, "long.scene", "framehash\ntick " + std::string(1 << 20, '1') + "\n");
+     },
+     2, [](const TempDir&) { return kBlackHash; },
+     [](const TempDir& dir) {
+         return path(dir, "long.scene") + ": line 2: line longer than 4096 characters\n";
+     }},
+    {"endless input without line ends",
+     [](const TempDir&) -> Invocation {
+         if (!fs::exists("/dev/zero")) return skipped("no /dev/zero");
+         return invoke("/dev/zero");
+     },
+     2, [](const TempDir&) { return std::string(); },
+     [](const TempDir&) { return std::string("/dev/zero: line 1: line longer than 4096 characters\n"); }},
+    {"frame into a missing folder",
+     [](const TempDir& dir) {
+         return scriptFile(dir, "frame.scene",
+                           "framehash\nframe " + path(dir, "nowhere/f.png") + "\nframehash\n");
+     },
+     2, [](const TempDir&) { return kBlackHash; },
+     [](const TempDir& dir) {
+         return path(dir, "frame.scene") + ": line 2: frame: cannot write '" + path(dir, "nowhere/f.png") +
+                "': No such file or directory\n";
+     }},
+    {"output that cannot be written",
+     [](const TempDir& dir) -> Invocation {
+         if (!fs::exists("/dev/full")) return skipped("no /dev/full");
+         Invocation run = scriptFile(dir, "dump.scene", "dump\n");
+         run.stdoutFile = "/dev/full"; // every write fails: the device is full
+         return run;
+     },
+     2, nullptr, [](const TempDir& dir) { return path(dir, "dump.scene") + ": cannot write the output\n"; }},
+    {"two scripts", [](const TempDir&) -> Invocation { return invoke("a.scene b.scene"); }, 2,
+     [](const TempDir&) { return std::string(); }, nullptr},
+    {"help", [](const TempDir&) -> Invocation { return invoke("--help"); }, 0, nullptr,
+     [](const TempDir&) { return std::string(); }},
+};
+
+TEST(Program, ScriptSourcesAndBadInput) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const Invocation run = c.prepare(dir);
+        if (!run.skip.empty()) {
+            std::printf("[ skipped  ] %s: %s\n", c.name, run.skip.c_str());
+            continue;
+        }
+        const Outcome o = runSim(dir, run.arguments, run.stdinFile, {}, run.stdoutFile);
+        EXPECT_EQ(o.status, c.status);
+        if (c.out) {
+            EXPECT_EQ(o.out, c.out(dir));
+        }
+        if (c.err) {
+            EXPECT_EQ(o.err, c.err(dir));
+        } else {
+            // One readable line, whatever the input held.
+            ASSERT_FALSE(o.err.empty());
+            EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+            for (char ch : o.err)
+                EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << o.err;
+        }
+    }
+}
+
+TEST(Program, GarbageAndUsageFaultsSayWhatWentWrong) {
+    TempDir dir;
+    writeFile(dir / "garbage.bin", garbage());
+    Outcome o = runSim(dir, shellQuoted(path(dir, "garbage.bin")));
+    EXPECT_EQ(o.err.rfind(path(dir, "garbage.bin") + ": line 1: unknown command '\\x7f", 0), 0u) << o.err;
+
+    o = runSim(dir, "a.scene b.scene");
+    EXPECT_EQ(o.err, "granulix-sim: too many arguments; usage: granulix-sim [SCRIPT]\n");
+    o = runSim(dir, "--help");
+    EXPECT_EQ(o.out.rfind("usage: granulix-sim [SCRIPT]", 0), 0u);
+}
+
+} // namespace
+} // namespace granulix::tools::testing

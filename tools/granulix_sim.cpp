@@ -1,0 +1,33 @@
+// granulix-sim: plays a scene script against the simulation without a window.
+#include "tools/scene_script.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage = "usage: granulix-sim [SCRIPT]\n"
+                               "Plays a scene script (standard input when SCRIPT is left out or is '-').\n"
+                               "Dumps and frame hashes go to standard output, faults to standard error.\n"
+                               "Exit status: 0 when every command ran, 2 at the first fault.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    if (argc > 2) {
+        std::cerr << "granulix-sim: too many arguments; usage: granulix-sim [SCRIPT]\n";
+        return granulix::tools::kScriptError;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const int status = granulix::tools::runScriptFile(argc == 2 ? argv[1] : "-", std::cout, std::cerr);
+    std::cout.flush();
+    if (status == 0 && !std::cout) {
+        std::cerr << "granulix-sim: cannot write to standard output\n";
+        return granulix::tools::kScriptError;
+    }
+    return status;
+}

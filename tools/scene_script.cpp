@@ -1,0 +1,438 @@
+#include "tools/scene_script.h"
+
+#include "simulation/brush.h"
+#include "simulation/mouse.h"
+#include "simulation/tick.h"
+#include "tools/png_writer.h"
+#include "world/catalogue.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <streambuf>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace granulix::tools {
+
+struct SceneRunner::Line {
+    size_t number = 0;
+    std::vector<std::string_view> tokens; // the command first, then its arguments
+};
+
+namespace {
+
+// A token as it may be shown in a message: bytes that are not printable UTF-8 are escaped, and a token
+// longer than `limit` bytes is cut short, so that binary input gives a readable, bounded message.
+std::string shown(std::string_view token, size_t limit = 40) {
+    std::string text = "'";
+    size_t i = 0;
+    for (; i < token.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(token[i]);
+        size_t sequence = 0; // length of a valid UTF-8 multi-byte sequence starting here
+        if (c >= 0xC2 && c <= 0xF4) {
+            const size_t want = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            size_t k = 1;
+            while (k < want && i + k < token.size() &&
+                   (static_cast<unsigned char>(token[i + k]) & 0xC0) == 0x80)
+                ++k;
+            if (k == want) sequence = want;
+        }
+        if (sequence > 0) {
+            text.append(token.substr(i, sequence));
+            i += sequence - 1;
+        } else if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    text += '\'';
+    if (i < token.size()) text += "...";
+    return text;
+}
+
+// A whole number: an optional '-' and one or more decimal digits, nothing else (no '+', no blanks, no
+// other bases). Numbers too large for 64 bits come back as out of range rather than wrapping.
+enum class Parsed { kOk, kNotInteger, kTooLarge };
+Parsed parseInteger(std::string_view token, int64_t& value) {
+    const bool negative = !token.empty() && token.front() == '-';
+    const std::string_view digits = negative ? token.substr(1) : token;
+    if (digits.empty()) return Parsed::kNotInteger;
+    for (const char c : digits)
+        if (c < '0' || c > '9') return Parsed::kNotInteger;
+    uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (error == std::errc::result_out_of_range || magnitude > static_cast<uint64_t>(INT64_MAX))
+        return Parsed::kTooLarge;
+    if (error != std::errc() || end != digits.data() + digits.size()) return Parsed::kNotInteger;
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return Parsed::kOk;
+}
+
+// The range of one kind of argument, named as the format names it.
+struct Range {
+    const char* name;
+    int64_t low;
+    int64_t high;
+};
+constexpr Range kCoordinate{"coordinate", 0, kGridLast};
+constexpr Range kCursor{"cursor coordinate", -1000000, 1000000};
+constexpr Range kMaterial{"material", 0, kMaxMaterial};
+constexpr Range kProduct{"product", 0, kMaxMaterial};
+constexpr Range kBurning{"burning material", 0, kMaxMaterial};
+constexpr Range kTimer{"timer", -1000000, 1000000};
+constexpr Range kCountdown{"emission countdown", -1000000, 1000000};
+constexpr Range kReach{"reach", 0, 576};
+constexpr Range kMoved{"moved mark", 0, 1};
+constexpr Range kRadius{"brush radius", 0, kMaxBrushRadius};
+constexpr Range kRain{"rain threshold", 0, 50};
+constexpr Range kSeed{"seed", 0, 4294967295};
+constexpr Range kCount{"count", 0, 1000000};
+
+// Parses token `index` (the command is token 0) into `value`: an empty string, or the fault.
+std::string argument(const std::vector<std::string_view>& tokens, size_t index, const Range& range,
+                     int64_t& value) {
+    const std::string_view token = tokens[index];
+    switch (parseInteger(token, value)) {
+    case Parsed::kNotInteger:
+        return std::string(tokens[0]) + ": " + range.name + " " + shown(token) + " is not an integer";
+    case Parsed::kTooLarge:
+        value = token.front() == '-' ? INT64_MIN : INT64_MAX;
+        break;
+    case Parsed::kOk:
+        break;
+    }
+    if (value < range.low || value > range.high)
+        return std::string(tokens[0]) + ": " + range.name + " " + shown(token) + " is out of range " +
+               std::to_string(range.low) + ".." + std::to_string(range.high);
+    return {};
+}
+
+std::string argumentCount(std::string_view command, const char* expected, size_t got) {
+    return std::string(command) + " takes " + expected + ", got " + std::to_string(got);
+}
+
+// Parses the arguments of a command, one range per argument, into `values`: an empty string, or the
+// first fault.
+std::string arguments(const std::vector<std::string_view>& tokens, std::initializer_list<Range> ranges,
+                      int64_t* values) {
+    size_t index = 1;
+    for (const Range& range : ranges) {
+        if (std::string fault = argument(tokens, index, range, values[index - 1]); !fault.empty())
+            return fault;
+        ++index;
+    }
+    return {};
+}
+
+std::string countText(size_t n) {
+    return std::to_string(n) + (n == 1 ? " argument" : " arguments");
+}
+
+// Reads one line, without its line end, into `line`. False at the end of the script (nothing read).
+// A line longer than kMaxLineLength stops reading and sets `tooLong`. A read error of the stream's
+// buffer propagates as an exception.
+bool readLine(std::streambuf& buffer, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    int c = buffer.sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    while (c != std::char_traits<char>::eof() && c != '\n') {
+        if (line.size() == kMaxLineLength + 1) { // room for a CR before the LF
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+        c = buffer.sbumpc();
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineLength) tooLong = true;
+    return true;
+}
+
+std::vector<std::string_view> tokenize(std::string_view text) {
+    if (const size_t comment = text.find('#'); comment != std::string_view::npos)
+        text = text.substr(0, comment);
+    std::vector<std::string_view> tokens;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        size_t end = text.find_first_of(" \t", start);
+        if (end == std::string_view::npos) end = text.size();
+        tokens.push_back(text.substr(start, end - start));
+        at = end;
+    }
+    return tokens;
+}
+
+void appendNumber(std::string& text, int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
+void dump(const World& world, uint64_t ticks, std::ostream& out) {
+    std::string text =
+        "state tick=" + std::to_string(ticks) + " seed=" + std::to_string(world.randomSeed) + "\n";
+    for (int32_t x = 0; x <= kGridLast; ++x) {
+        for (int32_t y = 0; y <= kGridLast; ++y) {
+            const Cell& c = world.cell(x, y);
+            const int32_t emission = world.emissionAt(x, y);
+            if (c.material == 0 && c.timer == 0 && c.moved == 0 && c.reach == 0 && c.product == 0 &&
+                c.burning == 0 && emission == 0)
+                continue;
+            for (const int64_t value :
+                 {int64_t{x}, int64_t{y}, int64_t{c.material}, int64_t{c.timer}, int64_t{c.moved},
+                  int64_t{c.reach}, int64_t{c.product}, int64_t{c.burning}}) {
+                appendNumber(text, value);
+                text += ' ';
+            }
+            appendNumber(text, emission);
+            text += '\n';
+        }
+        if (text.size() > (1u << 16)) {
+            out << text;
+            text.clear();
+        }
+    }
+    text += "end\n";
+    out << text;
+}
+
+// Reads a FILE* for an istream, and reports a read error as an exception rather than as the end.
+class StdioBuffer : public std::streambuf {
+public:
+    explicit StdioBuffer(std::FILE* file) : file_(file) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const size_t n = std::fread(buffer_, 1, sizeof buffer_, file_);
+        if (n == 0) {
+            if (std::ferror(file_)) throw std::runtime_error(std::strerror(errno));
+            return traits_type::eof();
+        }
+        setg(buffer_, buffer_, buffer_ + n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::FILE* file_;
+    char buffer_[1 << 16];
+};
+
+} // namespace
+
+uint64_t frameHash(const MemorySurface& surface) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int32_t y = 0; y < surface.height(); ++y) {
+        for (int32_t x = 0; x < surface.width(); ++x) {
+            const uint32_t pixel = surface.pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                hash ^= (pixel >> shift) & 0xFFu;
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
+}
+
+SceneRunner::SceneRunner(ScriptOptions options)
+    : options_(options), world_(std::make_unique<World>()), surface_(kSurfaceWidth, kSurfaceHeight) {
+    startUp(*world_);
+    // Record where the surface's pixels are, as the window has done by the time anyone can paint, so
+    // that the brush draws its centre pixel at once even before the first tick.
+    lockSurface(pixels_, surface_);
+    unlockSurface(pixels_);
+}
+
+int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
+                     const std::string& scriptName) {
+    size_t number = 0;
+    const auto fail = [&](const std::string& fault) {
+        out.flush();
+        err << scriptName << ": line " << std::max<size_t>(number, 1) << ": " << fault << '\n';
+        err.flush();
+        return kScriptError;
+    };
+
+    std::streambuf* buffer = script.rdbuf();
+    if (buffer == nullptr || !script.good()) return fail("cannot read the script");
+
+    std::string text;
+    for (;;) {
+        ++number;
+        bool tooLong = false;
+        try {
+            if (!readLine(*buffer, text, tooLong)) break;
+        } catch (const std::exception& e) {
+            return fail(std::string("cannot read the script: ") + e.what());
+        }
+        if (tooLong) return fail("line longer than " + std::to_string(kMaxLineLength) + " characters");
+
+        std::string_view view = text;
+        if (number == 1 && view.substr(0, 3) == "\xEF\xBB\xBF")
+            view.remove_prefix(3); // UTF-8 byte-order mark
+        Line line{number, tokenize(view)};
+        if (line.tokens.empty()) continue;
+        if (std::string fault = execute(line, out); !fault.empty()) return fail(fault);
+        if (!out) return fail("cannot write the output");
+    }
+    out.flush();
+    if (!out) {
+        err << scriptName << ": cannot write the output\n";
+        return kScriptError;
+    }
+    return kScriptOk;
+}
+
+std::string SceneRunner::execute(const Line& line, std::ostream& out) {
+    const std::vector<std::string_view>& t = line.tokens;
+    const std::string_view command = t[0];
+    const size_t count = t.size() - 1;
+    World& w = *world_;
+    int64_t v[8] = {};
+
+    // Commands with a fixed list of ranged arguments.
+    const auto fixed = [&](std::initializer_list<Range> ranges) -> std::string {
+        if (count != ranges.size()) return argumentCount(command, countText(ranges.size()).c_str(), count);
+        return arguments(t, ranges, v);
+    };
+    // Commands with an optional repeat count, 1 when left out.
+    const auto repeat = [&]() -> std::string {
+        v[0] = 1;
+        if (count > 1) return argumentCount(command, "0 or 1 argument", count);
+        return count == 1 ? argument(t, 1, kCount, v[0]) : std::string();
+    };
+    const auto narrow = [](int64_t value) { return static_cast<int32_t>(value); };
+
+    if (command == "cell") {
+        if (count == 3) {
+            if (auto f = arguments(t, {kCoordinate, kCoordinate, kMaterial}, v); !f.empty()) return f;
+            stampCell(w, narrow(v[0]), narrow(v[1]), narrow(v[2]));
+        } else if (count == 8) {
+            if (auto f = arguments(
+                    t, {kCoordinate, kCoordinate, kMaterial, kTimer, kReach, kProduct, kBurning, kMoved}, v);
+                !f.empty())
+                return f;
+            Cell& c = w.cell(narrow(v[0]), narrow(v[1]));
+            c.material = narrow(v[2]);
+            c.timer = narrow(v[3]);
+            c.reach = narrow(v[4]);
+            c.product = narrow(v[5]);
+            c.burning = narrow(v[6]);
+            c.moved = static_cast<uint8_t>(v[7]);
+        } else {
+            return argumentCount(command, "3 or 8 arguments", count);
+        }
+    } else if (command == "rect") {
+        if (auto f = fixed({kCoordinate, kCoordinate, kCoordinate, kCoordinate, kMaterial}); !f.empty())
+            return f;
+        for (int64_t x = v[0]; x <= v[2]; ++x)
+            for (int64_t y = v[1]; y <= v[3]; ++y)
+                stampCell(w, narrow(x), narrow(y), narrow(v[4]));
+    } else if (command == "emission") {
+        if (auto f = fixed({kCoordinate, kCoordinate, kCountdown}); !f.empty()) return f;
+        w.emissionAt(narrow(v[0]), narrow(v[1])) = narrow(v[2]);
+    } else if (command == "select") {
+        if (auto f = fixed({kMaterial}); !f.empty()) return f;
+        w.state.selectedMaterial = narrow(v[0]);
+    } else if (command == "radius") {
+        if (auto f = fixed({kRadius}); !f.empty()) return f;
+        w.state.brushRadius = narrow(v[0]);
+    } else if (command == "rain") {
+        if (auto f = fixed({kRain}); !f.empty()) return f;
+        w.state.rainThreshold = narrow(v[0]);
+    } else if (command == "pause") {
+        if (auto f = fixed({}); !f.empty()) return f;
+        w.paused = w.paused ? 0 : 1;
+    } else if (command == "seed") {
+        if (auto f = fixed({kSeed}); !f.empty()) return f;
+        w.randomSeed = static_cast<uint32_t>(v[0]);
+    } else if (command == "move") {
+        if (auto f = fixed({kCursor, kCursor}); !f.empty()) return f;
+        mouseMove(w, narrow(v[0]), narrow(v[1])); // the read-out's text is the window's business
+    } else if (command == "press") {
+        if (count != 1) return argumentCount(command, "1 argument", count);
+        if (t[1] != "left" && t[1] != "middle" && t[1] != "right")
+            return "press: button " + shown(t[1]) + " is not left, middle or right";
+        mouseDown(w, t[1] == "right");
+    } else if (command == "release") {
+        if (auto f = fixed({}); !f.empty()) return f;
+        mouseUp(w);
+    } else if (command == "brush") {
+        if (auto f = repeat(); !f.empty()) return f;
+        const auto n = static_cast<uint64_t>(v[0]);
+        if (n > options_.maxBrushEvents - brushEvents_)
+            return "brush: the limit of " + std::to_string(options_.maxBrushEvents) +
+                   " brush events is reached";
+        brushEvents_ += n;
+        for (uint64_t i = 0; i < n; ++i)
+            brushStamp(w, pixels_);
+    } else if (command == "tick") {
+        if (auto f = repeat(); !f.empty()) return f;
+        const auto n = static_cast<uint64_t>(v[0]);
+        if (n > options_.maxTicks - ticks_)
+            return "tick: the limit of " + std::to_string(options_.maxTicks) + " ticks is reached";
+        for (uint64_t i = 0; i < n; ++i) {
+            tick(w, surface_, pixels_);
+            ++ticks_;
+        }
+    } else if (command == "dump") {
+        if (auto f = fixed({}); !f.empty()) return f;
+        dump(w, ticks_, out);
+    } else if (command == "framehash") {
+        if (auto f = fixed({}); !f.empty()) return f;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(frameHash(surface_)));
+        out << "framehash " << hex << '\n';
+    } else if (command == "frame") {
+        if (count != 1) return argumentCount(command, "1 argument (the file)", count);
+        const std::string path(t[1]);
+        if (options_.writeFrames) {
+            if (std::string error; !writePng(path, surface_, error))
+                return "frame: cannot write " + shown(path, kMaxLineLength) + ": " + error;
+        } else {
+            (void)encodePng(surfacePixels(surface_), surface_.width(), surface_.height());
+        }
+    } else {
+        return "unknown command " + shown(command);
+    }
+    return {};
+}
+
+int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err, ScriptOptions options) {
+    const bool fromStdin = path == "-";
+    const std::string name = fromStdin ? "<stdin>" : path;
+    std::FILE* file = stdin;
+    if (!fromStdin) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            err << name << ": cannot read the script: it is a directory\n";
+            return kScriptError;
+        }
+        file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            err << name << ": cannot open the script: " << std::strerror(errno) << '\n';
+            return kScriptError;
+        }
+    }
+    StdioBuffer buffer(file);
+    std::istream script(&buffer);
+    SceneRunner runner(options);
+    const int status = runner.run(script, out, err, name);
+    if (!fromStdin) std::fclose(file);
+    return status;
+}
+
+} // namespace granulix::tools

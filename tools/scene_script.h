@@ -1,0 +1,76 @@
+// Scene scripts: a line-by-line text format that sets cells, drives the mouse, the brush and the input
+// state, runs ticks, and prints dumps and frame hashes or writes frames, all against the real core and
+// without a window. docs/scene-scripts.md describes the format for users.
+#pragma once
+
+#include "display/memory_surface.h"
+#include "display/turbopixels.h"
+#include "world/world.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace granulix::tools {
+
+// Exit statuses of a run.
+inline constexpr int kScriptOk = 0;
+inline constexpr int kScriptError = 2;
+
+// The drawing surface the tool draws into: the size of the window's surface.
+inline constexpr int32_t kSurfaceWidth = 425;
+inline constexpr int32_t kSurfaceHeight = 305;
+
+// The longest line a script may hold, line end excluded. Longer lines are an error, so that a file
+// without line ends cannot make the reader hold it whole.
+inline constexpr size_t kMaxLineLength = 4096;
+
+struct ScriptOptions {
+    static constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+    // The most ticks and brush events one run may play; a command that would go beyond is an error.
+    // A fuzzer sets these to bound the work per input; the tool itself plays without limit.
+    uint64_t maxTicks = kNoLimit;
+    uint64_t maxBrushEvents = kNoLimit;
+    // When false, `frame` encodes the picture but writes no file (a fuzzer must not litter the disk).
+    bool writeFrames = true;
+};
+
+// FNV-1a 64 over the surface's pixels, row by row from the top, left to right, each pixel as four bytes
+// little-endian.
+uint64_t frameHash(const MemorySurface& surface);
+
+// One World after start-up and one black drawing surface, played on by one or more scripts in turn.
+class SceneRunner {
+public:
+    explicit SceneRunner(ScriptOptions options = {});
+
+    // Plays the script line by line. Dumps and frame hashes go to `out`; the first fault stops the run
+    // with a message on `err` naming `scriptName`, the line and the fault, and kScriptError. A fault of
+    // the stream itself (a read error) is reported the same way.
+    int run(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptName);
+
+    const World& world() const { return *world_; }
+    World& world() { return *world_; }
+    const MemorySurface& surface() const { return surface_; }
+    uint64_t ticksRun() const { return ticks_; }
+
+private:
+    struct Line;
+    // Runs one command; returns an empty string on success, else the fault.
+    std::string execute(const Line& line, std::ostream& out);
+
+    ScriptOptions options_;
+    std::unique_ptr<World> world_;
+    MemorySurface surface_;
+    Turbopixels pixels_;
+    uint64_t ticks_ = 0;
+    uint64_t brushEvents_ = 0;
+};
+
+// Opens and plays a script file (or standard input for "-"), as the command-line tool does: problems
+// with the file itself are reported on `err` with kScriptError.
+int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err, ScriptOptions options = {});
+
+} // namespace granulix::tools
