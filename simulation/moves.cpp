@@ -1,5 +1,7 @@
 #include "simulation/moves.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace granulix {
@@ -23,54 +25,63 @@ void decayStep(const World& world, Cell& cell) {
 
 namespace {
 
-enum class Try { Refused, Moved };
-
-// Moves the cell into an empty target. A target above the top of the grid takes the cell out of the
-// field (gas rises out of sight, as falling material sinks out of sight at the bottom). Other targets
-// outside the grid are refused.
-Try moveTo(World& world, Cell& cell, int64_t tx, int64_t ty, bool carryReach, bool falling) {
-    if (ty < 0) {
-        cell.material = 0;
-        return Try::Moved;
-    }
-    if (!insideGrid(tx, ty)) return Try::Refused;
-    Cell& target = world.cell(static_cast<int32_t>(tx), static_cast<int32_t>(ty));
-    if (target.material != 0) return Try::Refused;
-    target.material = cell.material;
-    target.timer = cell.timer;
-    if (carryReach) target.reach = cell.reach;
-    if (falling) target.moved = 1;
-    cell.material = 0;
-    return Try::Moved;
-}
-
-} // namespace
-
-void moveStep(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling, bool flows) {
+// The tries of one move, in order. `kInterior` is set when every target lies inside the grid, which
+// spares the bound checks on the path nearly every cell takes.
+template <bool kInterior>
+void moveWithin(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling,
+                bool flows) {
     Cell& cell = world.cell(x, y);
     const int64_t d = step;
     const int64_t s = direction;
 
+    // Moves the cell into an empty target. A target above the top of the grid takes the cell out of
+    // the field (gas rises out of sight, as falling material sinks out of sight at the bottom); other
+    // targets outside the grid are refused.
+    const auto moveBy = [&](int64_t dx, int64_t dy, bool carryReach) {
+        if constexpr (!kInterior) {
+            if (y + dy < 0) {
+                cell.material = 0;
+                return true;
+            }
+            if (!insideGrid(x + dx, y + dy)) return false;
+        }
+        Cell& target = *(&cell + dx * kGridSize + dy);
+        if (target.material != 0) return false;
+        target.material = cell.material;
+        target.timer = cell.timer;
+        if (carryReach) target.reach = cell.reach;
+        if (falling) target.moved = 1;
+        cell.material = 0;
+        return true;
+    };
+    const auto occupied = [&](int64_t dx) { return (&cell + dx * kGridSize)->material != 0; };
+
     // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
     // occupied neighbour), then the other diagonal.
-    if (moveTo(world, cell, x, y + d, true, falling) == Try::Moved) return;
-    if (moveTo(world, cell, x, y + s, false, falling) == Try::Moved) return;
-    if (moveTo(world, cell, x - s, y + d, false, falling) == Try::Moved) return;
-    if (flows && x + d >= 2 && world.cell(x - 1, y).material != 0 &&
-        moveTo(world, cell, x + d, y, false, falling) == Try::Moved)
-        return;
-    if (flows && x - d >= 2 && world.cell(x + 1, y).material != 0 &&
-        moveTo(world, cell, x - d, y, false, falling) == Try::Moved)
-        return;
-    if (moveTo(world, cell, x + s, y + d, false, falling) == Try::Moved) return;
+    if (moveBy(0, d, true)) return;
+    if (moveBy(0, s, false)) return;
+    if (moveBy(-s, d, false)) return;
+    if (flows && x + d >= 2 && occupied(-1) && moveBy(d, 0, false)) return;
+    if (flows && x - d >= 2 && occupied(+1) && moveBy(-d, 0, false)) return;
+    if (moveBy(s, d, false)) return;
 
     // Nowhere to go: settle by weight through the cell below. Only material and timer change places.
-    Cell& below = world.cell(x, y + 1);
+    Cell& below = *(&cell + 1);
     if (world.material(below.material).weight < world.material(cell.material).weight) {
         std::swap(cell.material, below.material);
         std::swap(cell.timer, below.timer);
         if (falling) cell.moved = below.moved = 1;
     }
+}
+
+} // namespace
+
+void moveStep(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling, bool flows) {
+    const int64_t span = std::max<int64_t>(std::abs(int64_t{step}), 1);
+    if (x - span >= 0 && x + span <= kGridLast && y - span >= 0 && y + span <= kGridLast)
+        moveWithin<true>(world, x, y, step, direction, falling, flows);
+    else
+        moveWithin<false>(world, x, y, step, direction, falling, flows);
 }
 
 } // namespace granulix

@@ -9,6 +9,7 @@
 #include "world/helpers.h"
 
 #include <algorithm>
+#include <array>
 
 namespace granulix {
 
@@ -18,9 +19,27 @@ WorkingCopy workingCopy(const Tsur& record) {
 
 namespace {
 
+// What one tick needs while it sweeps: the World, and the working copy of every material's record,
+// taken once per tick (the catalogue never changes while the sweep runs) so a turn indexes a small
+// plain array instead of the full records.
+struct Sweep {
+    World& world;
+    std::array<WorkingCopy, kMaxMaterial + 2> copies; // the last entry stands for numbers outside 0..100
+
+    explicit Sweep(World& w) : world(w) {
+        for (int32_t m = 0; m <= kMaxMaterial + 1; ++m)
+            copies[m] = workingCopy(w.material(m));
+    }
+    const WorkingCopy& copyOf(int32_t m) const {
+        return copies[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m : kMaxMaterial + 1];
+    }
+};
+
 // The turn of a cell that holds a material.
-void occupiedCellTurn(World& world, const PixelColumn& column, Cell& cell, int32_t x, int32_t y) {
-    const WorkingCopy self = workingCopy(world.material(cell.material));
+[[gnu::always_inline]] inline void occupiedCellTurn(const Sweep& sweep, const PixelColumn& column, Cell& cell,
+                                                    int32_t x, int32_t y) {
+    World& world = sweep.world;
+    const WorkingCopy self = sweep.copyOf(cell.material);
     column.draw(y, self.color);
 
     // A cell filled or changed earlier in this tick (or the last) rests this visit.
@@ -59,8 +78,8 @@ void occupiedCellTurn(World& world, const PixelColumn& column, Cell& cell, int32
 }
 
 // The turn of one cell: draw it into its pixel column, then (unless it rests) react and act.
-inline void cellTurn(World& world, const PixelColumn& column, int32_t x, int32_t y) {
-    Cell& cell = world.cell(x, y);
+inline void cellTurn(const Sweep& sweep, const PixelColumn& column, int32_t x, int32_t y) {
+    Cell& cell = sweep.world.cell(x, y);
     // Draw the material the cell holds now, before anything in the turn changes it. Empty space only
     // loses its mark (most of a field is empty, so this path is kept short).
     if (cell.material == 0) {
@@ -68,7 +87,7 @@ inline void cellTurn(World& world, const PixelColumn& column, int32_t x, int32_t
         cell.moved = 0;
         return;
     }
-    occupiedCellTurn(world, column, cell, x, y);
+    occupiedCellTurn(sweep, column, cell, x, y);
 }
 
 } // namespace
@@ -81,13 +100,14 @@ void tick(World& world, DrawingSurface& surface, Turbopixels& pixels) {
     const int32_t height = std::clamp(surface.height(), 0, kGridLast - 2);
     const int32_t sinkRow = height + 1;
 
+    const Sweep sweep(world);
     for (int32_t x = 1; x <= width - 1; ++x) {
         const PixelColumn column = pixelColumn(pixels, x);
         for (int32_t y = 1; y < sinkRow; ++y)
-            cellTurn(world, column, x, y);
+            cellTurn(sweep, column, x, y);
         // Whatever reaches the sink row is gone at its visit.
         world.cell(x, sinkRow).material = 0;
-        cellTurn(world, column, x, sinkRow);
+        cellTurn(sweep, column, x, sinkRow);
     }
 
     unlockSurface(pixels);
