@@ -1,6 +1,7 @@
 #include "simulation/fire.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace granulix {
 
@@ -19,9 +20,7 @@ namespace {
 
 // One look of the fire at a cell: fire and empty space are left alone; a cell with time left loses one,
 // a cell with none catches fire.
-void expose(World& world, int64_t x, int64_t y) {
-    if (x > kGridLast || y > kGridLast) return; // a reach past the grid's edge finds nothing there
-    Cell& target = world.cell(static_cast<int32_t>(x), static_cast<int32_t>(y));
+inline void expose(World& world, Cell& target) {
     if (target.material == 0 || target.material == kFire) return;
     if (target.timer != 0)
         target.timer = wrapDecrement(target.timer);
@@ -32,6 +31,25 @@ void expose(World& world, int64_t x, int64_t y) {
 // No target lies beyond the grid on the right or below, so a longer reach only keeps hitting the
 // clamped cells in column 2 and row 2; the cap keeps a corrupt reach from stalling a tick.
 constexpr int32_t kLongestReach = kGridLast;
+
+// Exposes the cells at distance 1..reach from `origin` (at index `at` on one axis), `stride` cells
+// apart. Towards the far side, cells past the grid's edge are not there to expose; towards the near
+// side, targets stop at index 2 (not 1) and that cell takes the rest of the looks.
+void exposeTowardsFar(World& world, Cell* origin, int32_t at, int32_t reach, std::ptrdiff_t stride) {
+    const int32_t steps = std::min(reach, kGridLast - at);
+    Cell* target = origin;
+    for (int32_t k = 1; k <= steps; ++k)
+        expose(world, *(target += stride));
+}
+void exposeTowardsNear(World& world, Cell* origin, int32_t at, int32_t reach, std::ptrdiff_t stride) {
+    const int32_t unclamped = std::clamp(at - 2, 0, reach); // at - k is still 2 or more
+    Cell* target = origin;
+    for (int32_t k = 1; k <= unclamped; ++k)
+        expose(world, *(target -= stride));
+    Cell& edge = *(origin - static_cast<std::ptrdiff_t>(at - 2) * stride); // index 2 on this axis
+    for (int32_t k = unclamped + 1; k <= reach; ++k)
+        expose(world, edge);
+}
 
 } // namespace
 
@@ -77,13 +95,15 @@ void fireStep(World& world, int32_t x, int32_t y) {
         return;
     }
 
+    // Every look of one fire touches one cell and depends on nothing else, so the looks are taken axis
+    // by axis (right, left, down, up) rather than in rings of rising distance: each cell ends the
+    // same, since what a cell becomes depends only on how many looks it takes.
     const int32_t reach = std::min(fire.reach, kLongestReach);
-    for (int32_t k = 1; k <= reach; ++k) {
-        expose(world, int64_t{x} + k, y);
-        expose(world, std::max(x - k, 2), y);
-        expose(world, x, int64_t{y} + k);
-        expose(world, x, std::max(y - k, 2));
-    }
+    if (reach <= 0) return;
+    exposeTowardsFar(world, &fire, x, reach, kGridSize);
+    exposeTowardsNear(world, &fire, x, reach, kGridSize);
+    exposeTowardsFar(world, &fire, y, reach, 1);
+    exposeTowardsNear(world, &fire, y, reach, 1);
 }
 
 } // namespace granulix
