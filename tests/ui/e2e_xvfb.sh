@@ -1,0 +1,96 @@
+#!/bin/sh
+# The real program under a virtual X server, driven by real X mouse events: pick sand, paint it onto
+# the surface, and see it appear and fall. Also checks the window's size and title.
+# Usage: e2e_xvfb.sh <granulix binary> <artifact directory>
+set -eu
+
+APP=${1:?usage: e2e_xvfb.sh <granulix binary> <artifact directory>}
+ARTIFACTS=${2:?usage: e2e_xvfb.sh <granulix binary> <artifact directory>}
+SKIP=77
+
+for tool in Xvfb xdotool xdpyinfo import convert; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit $SKIP; }
+done
+[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+mkdir -p "$ARTIFACTS"
+
+WORK=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+cleanup() {
+    status=$?
+    if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+    if [ "$status" -ne 0 ]; then
+        echo "--- program output"; cat "$WORK/app.log" 2>/dev/null || true
+        echo "--- X server output"; tail -n 20 "$WORK/xvfb.log" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The server picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+i=0
+while [ ! -s "$WORK/display" ]; do
+    i=$((i + 1)); [ $i -le 100 ] || fail "the X server did not start"
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "the X server exited"
+    sleep 0.1
+done
+DISPLAY=:$(head -n 1 "$WORK/display")
+export DISPLAY
+xdpyinfo >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
+
+"$APP" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Granulix$' | head -n 1) || true
+[ -n "$WID" ] || fail "no window named Granulix appeared"
+
+# Size and title.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+[ "$WIDTH" = 687 ] && [ "$HEIGHT" = 470 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 687x470"
+TITLE=$(xdotool getwindowname "$WID")
+[ "$TITLE" = Granulix ] || fail "window title is '$TITLE'"
+
+# Sand pixels on the surface (window 0,32, 425 x 305): "count mean-y max-y" in surface rows.
+sand() {
+    convert "$1" -crop 425x305+0+32 +repage txt:- |
+        awk -F'[,:]' 'toupper($0) ~ /#F8CD21/ { n++; s += $2; if ($2 > m) m = $2 }
+                      END { if (n) printf "%d %d %d\n", n, s / n, m; else print "0 0 0" }'
+}
+
+# "Písek": panel (432,152) + button place (8,8) + half the 41-pixel button.
+xdotool mousemove --window "$WID" 460 180 click 1
+sleep 0.2
+# Paint a short stroke with the left button held, then let go.
+xdotool mousemove --window "$WID" 150 80 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$WID" 180 82
+sleep 0.2
+xdotool mousemove --window "$WID" 210 84
+sleep 0.2
+xdotool mouseup 1
+import -window "$WID" "$WORK/painted.png"
+sleep 0.6
+import -window "$WID" "$WORK/fallen.png"
+cp "$WORK/painted.png" "$ARTIFACTS/e2e_painted.png"
+cp "$WORK/fallen.png" "$ARTIFACTS/e2e_fallen.png"
+
+set -- $(sand "$WORK/painted.png")
+PAINTED_COUNT=$1 PAINTED_MEAN=$2 PAINTED_MAX=$3
+set -- $(sand "$WORK/fallen.png")
+FALLEN_COUNT=$1 FALLEN_MEAN=$2 FALLEN_MAX=$3
+echo "painted: $PAINTED_COUNT sand pixels, mean row $PAINTED_MEAN, lowest row $PAINTED_MAX"
+echo "later:   $FALLEN_COUNT sand pixels, mean row $FALLEN_MEAN, lowest row $FALLEN_MAX"
+
+[ "$PAINTED_COUNT" -gt 0 ] || fail "no sand on the surface after painting"
+[ "$FALLEN_COUNT" -gt 0 ] || fail "the sand vanished"
+[ "$FALLEN_MEAN" -gt "$PAINTED_MEAN" ] || fail "the sand did not fall (mean row $PAINTED_MEAN -> $FALLEN_MEAN)"
+[ "$FALLEN_MAX" -gt "$PAINTED_MAX" ] || fail "the lowest sand did not fall ($PAINTED_MAX -> $FALLEN_MAX)"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program exited"
+echo "PASS"

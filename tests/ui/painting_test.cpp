@@ -1,0 +1,164 @@
+// Painting with the mouse on the drawing surface: buttons switch the brush on and off, the brush timer
+// stamps at the last recorded cursor position.
+#include "window_fixture.h"
+
+#include <QFrame>
+
+namespace granulix::ui::testing {
+namespace {
+
+constexpr int32_t kSand = 2;
+constexpr uint32_t kSandColour = 0xF8CD21;
+
+class PaintingTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        frame(); // the first frame's lock tells the brush where the pixels are
+    }
+    // The centre and its eight neighbours: what a radius-1 stamp covers.
+    template <class Check> void forBrushArea(int x, int y, Check check) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                check(world->cell(x + dx, y + dy));
+    }
+};
+
+TEST_F(PaintingTest, LeftButtonPaintsTheSelectedMaterial) {
+    clickOn("SpeedButton6"); // "Písek"
+    moveTo(onSurface(100, 100));
+    press(Qt::LeftButton, onSurface(100, 100));
+    EXPECT_EQ(world->state.painting, 1);
+    EXPECT_EQ(world->state.rightButton, 0);
+    brushTimer();
+    forBrushArea(100, 100, [&](const Cell& c) {
+        EXPECT_EQ(c.material, kSand);
+        EXPECT_EQ(c.timer, world->material(kSand).timer);
+        EXPECT_EQ(c.reach, world->material(kSand).reach);
+    });
+    EXPECT_EQ(surface()->pixel(100, 100), kSandColour) << "the centre is drawn at once";
+    EXPECT_EQ(surface()->pixel(101, 100), 0u) << "ring points wait for the next frame";
+
+    release(Qt::LeftButton, onSurface(100, 100));
+    EXPECT_EQ(world->state.painting, 0);
+    world->cell(100, 100).material = 0;
+    brushTimer();
+    EXPECT_EQ(world->cell(100, 100).material, 0) << "no stamp after the release";
+}
+
+TEST_F(PaintingTest, HeldButtonStampsAtTheLastPositionAndFollowsMoves) {
+    clickOn("SpeedButton6");
+    clickOn("ToolButton4"); // radius 2
+    moveTo(onSurface(60, 60));
+    press(Qt::LeftButton, onSurface(60, 60));
+    moveTo(onSurface(200, 150));
+    brushTimer();
+    EXPECT_EQ(world->cell(200, 150).material, kSand);
+    EXPECT_EQ(world->cell(202, 150).material, kSand);
+    EXPECT_EQ(world->cell(60, 60).material, 0);
+    release(Qt::LeftButton, onSurface(200, 150));
+}
+
+TEST_F(PaintingTest, RightButtonPaintsCloudsThatRainTheSelectedMaterial) {
+    const struct {
+        const char* button;
+        int32_t rain;
+    } cases[] = {{"SpeedButton4", 3}, {"SpeedButton9", 0}, {"SpeedButton6", kSand}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        clickOn(c.button);
+        moveTo(onSurface(150, 120));
+        press(Qt::RightButton, onSurface(150, 120));
+        EXPECT_EQ(world->state.rightButton, 1);
+        brushTimer();
+        forBrushArea(150, 120, [&](const Cell& cell) {
+            EXPECT_EQ(cell.material, kCloud);
+            EXPECT_EQ(cell.product, c.rain);
+        });
+        release(Qt::RightButton, onSurface(150, 120));
+        EXPECT_EQ(world->state.painting, 0);
+    }
+}
+
+TEST_F(PaintingTest, EraserEmptiesCellsAndBlanksTheCentre) {
+    for (int x = 90; x <= 110; ++x)
+        for (int y = 90; y <= 110; ++y)
+            world->cell(x, y) = Cell{kSand, -1, 0, 0, 0, 0};
+    world->paused = 1; // keep the sand in place while it is drawn
+    frame();
+    ASSERT_EQ(surface()->pixel(100, 100), kSandColour);
+
+    clickOn("SpeedButton9"); // "Mazač"
+    EXPECT_EQ(world->state.selectedMaterial, 0);
+    moveTo(onSurface(100, 100));
+    press(Qt::LeftButton, onSurface(100, 100));
+    brushTimer();
+    release(Qt::LeftButton, onSurface(100, 100));
+    forBrushArea(100, 100, [](const Cell& c) {
+        EXPECT_EQ(c.material, 0);
+        EXPECT_EQ(c.timer, 0);
+        EXPECT_EQ(c.reach, 0);
+    });
+    EXPECT_EQ(world->cell(102, 100).material, kSand) << "outside the brush";
+    EXPECT_EQ(surface()->pixel(100, 100), 0u);
+}
+
+TEST_F(PaintingTest, RightReleaseOutsideTheSurfaceEndsPainting) {
+    // Qt gives the pressed surface the moves and the release wherever they happen, for every button.
+    moveTo(onSurface(200, 200));
+    press(Qt::RightButton, onSurface(200, 200));
+    ASSERT_EQ(world->state.painting, 1);
+    const QPoint overPalette = control<QWidget>("Panel4")->geometry().center();
+    moveTo(overPalette);
+    release(Qt::RightButton, overPalette);
+    EXPECT_EQ(world->state.painting, 0);
+}
+
+TEST_F(PaintingTest, SecondButtonReleaseEndsPaintingWhileTheFirstIsHeld) {
+    moveTo(onSurface(200, 200));
+    press(Qt::LeftButton, onSurface(200, 200));
+    press(Qt::RightButton, onSurface(200, 200));
+    EXPECT_EQ(world->state.rightButton, 1) << "the last press decides";
+    release(Qt::RightButton, onSurface(200, 200));
+    EXPECT_EQ(world->state.painting, 0);
+    release(Qt::LeftButton, onSurface(200, 200));
+}
+
+TEST_F(PaintingTest, ReleaseOverTheWindowBackgroundEndsPainting) {
+    const QPoint background(428, 100); // between the surface and the palette
+    ASSERT_EQ(window->childAt(background), nullptr);
+    world->state.painting = 1;
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, background);
+    EXPECT_EQ(world->state.painting, 0);
+}
+
+TEST_F(PaintingTest, ReleaseOverAPanelIsNotTheWindowBackground) {
+    auto* sliderPanel = control<QFrame>("Panel7");
+    const QPoint panelEdge = sliderPanel->mapTo(window.get(), QPoint(3, 3));
+    ASSERT_EQ(window->childAt(panelEdge), sliderPanel);
+    world->state.painting = 1;
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, panelEdge);
+    EXPECT_EQ(world->state.painting, 1);
+}
+
+TEST_F(PaintingTest, RunningTimersTickAndStamp) {
+    clickOn("SpeedButton6");
+    moveTo(onSurface(300, 40));
+    press(Qt::LeftButton, onSurface(300, 40));
+    control<QTimer>("Timer1")->start();
+    control<FrameTimer>("DXTimer1")->setEnabled(true);
+    // The brush refills its spot while the frames carry the sand down.
+    const auto sandBelow = [&](int row) {
+        int count = 0;
+        for (int x = 280; x <= 320; ++x)
+            for (int y = row; y <= 304; ++y)
+                count += world->cell(x, y).material == kSand ? 1 : 0;
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sandBelow(100) > 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(surface()->presented().pixel(300, 40), QColor(0xF8, 0xCD, 0x21).rgb(), 5000);
+    release(Qt::LeftButton, onSurface(300, 40));
+}
+
+} // namespace
+} // namespace granulix::ui::testing

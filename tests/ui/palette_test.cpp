@@ -1,0 +1,118 @@
+// The palette: every button selects its material, "Pauza" toggles the pause, the slider sets the rain
+// threshold and a right press on "Kytka" swaps its picture.
+#include "window_fixture.h"
+
+#include <QImage>
+#include <QScrollBar>
+
+namespace granulix::ui::testing {
+namespace {
+
+struct PaletteCase {
+    const char* button;
+    int32_t material;
+};
+
+// Button and the material its click selects, as the palette lists them.
+const PaletteCase kPalette[] = {
+    {"SpeedButton1", 1},   {"SpeedButton2", 10},  {"SpeedButton17", 24}, {"SpeedButton18", 26},
+    {"SpeedButton21", 33}, {"SpeedButton20", 29}, {"SpeedButton23", 40}, {"SpeedButton33", 61},
+    {"SpeedButton30", 52}, {"SpeedButton6", 2},   {"SpeedButton12", 15}, {"SpeedButton26", 43},
+    {"SpeedButton29", 51}, {"SpeedButton34", 55}, {"SpeedButton3", 7},   {"SpeedButton4", 3},
+    {"SpeedButton5", 12},  {"SpeedButton19", 30}, {"SpeedButton32", 60}, {"SpeedButton7", 5},
+    {"SpeedButton27", 48}, {"SpeedButton8", 8},   {"SpeedButton11", 14}, {"SpeedButton13", 16},
+    {"SpeedButton16", 22}, {"SpeedButton14", 18}, {"SpeedButton15", 20}, {"SpeedButton10", 4},
+    {"SpeedButton9", 0},   {"SpeedButton31", 56}, {"SpeedButton22", 36}, {"SpeedButton28", 49},
+    {"SpeedButton25", 41},
+};
+
+using PaletteTest = WindowTest;
+
+TEST_F(PaletteTest, StartsWithTheWallSelected) {
+    EXPECT_EQ(world->state.selectedMaterial, 1);
+}
+
+TEST_F(PaletteTest, EveryButtonSelectsItsMaterial) {
+    for (const PaletteCase& c : kPalette) {
+        SCOPED_TRACE(c.button);
+        world->state.selectedMaterial = -1;
+        QAbstractButton* b = button(c.button);
+        ASSERT_NE(b, nullptr);
+        if (b->isVisible())
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            b->click(); // the hidden one can only be clicked by the program
+        EXPECT_EQ(world->state.selectedMaterial, c.material);
+        EXPECT_EQ(world->paused, 0);
+    }
+}
+
+TEST_F(PaletteTest, PauseTogglesAndLeavesTheSelection) {
+    clickOn("SpeedButton3");
+    clickOn("SpeedButton24");
+    EXPECT_EQ(world->paused, 1);
+    EXPECT_EQ(world->state.selectedMaterial, 7);
+    clickOn("SpeedButton24");
+    EXPECT_EQ(world->paused, 0);
+    EXPECT_EQ(world->state.selectedMaterial, 7);
+}
+
+TEST_F(PaletteTest, PausedWorldKeepsItsCellsStill) {
+    world->cell(50, 50).material = 2; // sand
+    world->cell(50, 50).timer = -1;
+    clickOn("SpeedButton24");
+    frame();
+    EXPECT_EQ(world->cell(50, 50).material, 2);
+    clickOn("SpeedButton24");
+    frame();
+    EXPECT_EQ(world->cell(50, 50).material, 0);
+}
+
+TEST_F(PaletteTest, SliderSetsTheRainThreshold) {
+    auto* slider = control<QScrollBar>("ScrollBar1");
+    EXPECT_EQ(world->state.rainThreshold, 0);
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(world->state.rainThreshold, 1);
+    slider->setValue(37);
+    EXPECT_EQ(world->state.rainThreshold, 37);
+    slider->setValue(500); // the slider stops at its end
+    EXPECT_EQ(world->state.rainThreshold, 50);
+    slider->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(world->state.rainThreshold, 0);
+}
+
+TEST_F(PaletteTest, SliderFollowsTheMouseOnItsArrow) {
+    auto* slider = control<QScrollBar>("ScrollBar1");
+    const QPoint downArrow = slider->mapTo(window.get(), QPoint(slider->width() / 2, slider->height() - 4));
+    press(Qt::LeftButton, downArrow);
+    release(Qt::LeftButton, downArrow);
+    EXPECT_EQ(world->state.rainThreshold, 1);
+}
+
+QImage picture(QAbstractButton* b) {
+    return b->icon().pixmap(32, 32).toImage();
+}
+
+TEST_F(PaletteTest, RightPressOnTheFlowerSwapsItsPictureOnceWithoutSelecting) {
+    QAbstractButton* flower = button("SpeedButton2");
+    const QImage alternative = picture(button("kytno"));
+    const QImage original = picture(flower);
+    ASSERT_NE(original, alternative);
+
+    QTest::mouseClick(flower, Qt::LeftButton);
+    EXPECT_EQ(picture(flower), original) << "a left click only selects";
+    EXPECT_EQ(world->state.selectedMaterial, 10);
+
+    clickOn("SpeedButton6");
+    QTest::mouseClick(flower, Qt::RightButton);
+    EXPECT_EQ(picture(flower), alternative);
+    EXPECT_EQ(world->state.selectedMaterial, 2) << "a right press does not select";
+
+    QTest::mouseClick(flower, Qt::RightButton);
+    QTest::mouseClick(flower, Qt::LeftButton);
+    EXPECT_EQ(picture(flower), alternative) << "the swap is never undone";
+    EXPECT_EQ(world->state.selectedMaterial, 10);
+}
+
+} // namespace
+} // namespace granulix::ui::testing

@@ -1,0 +1,97 @@
+// The two read-outs of the tool bar: the material under the cursor and the frame-rate label.
+#include "window_fixture.h"
+
+#include "ui/click_label.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace granulix::ui::testing {
+namespace {
+
+class ReadOutTest : public WindowTest {
+protected:
+    QString info() { return control<QLabel>("info")->text(); }
+    QString frameRate() { return control<QLabel>("Label1")->text(); }
+    void hover(int x, int y) { moveTo(onSurface(x, y)); }
+};
+
+TEST_F(ReadOutTest, HoverNamesTheMaterialUnderTheCursor) {
+    world->cell(100, 100).material = 7;  // water
+    world->cell(120, 60).material = 11;  // a cloud: no button, still named
+    world->cell(300, 200).material = 24; // white wax, named like the other waxes
+    const struct {
+        int x, y;
+        const char* name;
+    } cases[] = {
+        {100, 100, "Voda"}, {120, 60, "Mrak"}, {300, 200, "Vosk"}, {200, 200, ""}, {100, 100, "Voda"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hover(c.x, c.y);
+        EXPECT_EQ(info(), QString::fromUtf8(c.name));
+        EXPECT_EQ(world->mouseX, c.x);
+        EXPECT_EQ(world->mouseY, c.y);
+    }
+}
+
+TEST_F(ReadOutTest, ColumnZeroAndRowZeroKeepTheText) {
+    world->cell(100, 100).material = 7;
+    hover(100, 100);
+    ASSERT_EQ(info(), QStringLiteral("Voda"));
+    // Both edge cells are empty: a read-out that looked would go blank.
+    hover(0, 100);
+    EXPECT_EQ(info(), QStringLiteral("Voda"));
+    EXPECT_EQ(world->mouseX, 0);
+    hover(100, 0);
+    EXPECT_EQ(info(), QStringLiteral("Voda"));
+    EXPECT_EQ(world->mouseY, 0);
+}
+
+TEST_F(ReadOutTest, ReadOutStartsEmpty) {
+    EXPECT_EQ(info(), QString());
+}
+
+TEST_F(ReadOutTest, DragFarBeyondTheGridKeepsTheTextAndPaintsSafely) {
+    world->cell(100, 100).material = 7;
+    hover(100, 100);
+    press(Qt::LeftButton, onSurface(100, 100));
+    // The pressed surface keeps receiving moves wherever the cursor goes, also left of and above it.
+    moveTo(onSurface(-5, -3));
+    EXPECT_EQ(world->mouseX, -5);
+    EXPECT_EQ(world->mouseY, -3);
+    EXPECT_EQ(info(), QStringLiteral("Voda"));
+    // Beyond the window (and the grid) as the surface reports it on a real screen.
+    window->DXDraw1MouseMove(QPoint(1500, 1200));
+    EXPECT_EQ(info(), QStringLiteral("Voda"));
+    brushTimer();
+    EXPECT_EQ(world->cell(kGridLast, kGridLast).material, 1) << "the centre is kept inside the grid";
+    release(Qt::LeftButton, onSurface(-5, -3));
+    EXPECT_EQ(world->state.painting, 0);
+}
+
+TEST_F(ReadOutTest, FrameRateLabelStartsAtItsDesignTextThenShowsPrefixAndRate) {
+    EXPECT_EQ(frameRate(), QStringLiteral("FPS: 25"));
+    frame();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^FPS: \\d+$")).match(frameRate()).hasMatch())
+        << frameRate().toStdString();
+}
+
+TEST_F(ReadOutTest, ClickOnTheFrameRateLabelChangesThePrefixForGood) {
+    EXPECT_EQ(world->fpsPrefix, "FPS: ");
+    QTest::mouseClick(control<QLabel>("Label1"), Qt::LeftButton);
+    EXPECT_EQ(world->fpsPrefix, "LOL: ");
+    frame();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^LOL: \\d+$")).match(frameRate()).hasMatch())
+        << frameRate().toStdString();
+    QTest::mouseClick(control<QLabel>("Label1"), Qt::LeftButton);
+    frame();
+    EXPECT_EQ(world->fpsPrefix, "LOL: ");
+}
+
+TEST_F(ReadOutTest, RightClickOnTheFrameRateLabelIsNoClick) {
+    QTest::mouseClick(control<QLabel>("Label1"), Qt::RightButton);
+    EXPECT_EQ(world->fpsPrefix, "FPS: ");
+}
+
+} // namespace
+} // namespace granulix::ui::testing

@@ -1,0 +1,43 @@
+// Start-up: the catalogue is filled once, when the window is first shown, and both timers run from
+// the start.
+#include "window_fixture.h"
+
+namespace granulix::ui::testing {
+namespace {
+
+using StartUpTest = WindowTest;
+
+TEST_F(StartUpTest, FirstShowFillsTheCatalogueAndSetsTheDefaults) {
+    EXPECT_EQ(world->state.count, 62);
+    EXPECT_EQ(world->state.selectedMaterial, 1);
+    EXPECT_EQ(world->state.brushRadius, 1);
+    EXPECT_EQ(world->fpsPrefix, "FPS: ");
+}
+
+TEST_F(StartUpTest, ShowingAgainKeepsTheCatalogueAndTheUsersChoices) {
+    clickOn("SpeedButton3"); // "Voda"
+    clickOn("ToolButton8");
+    window->hide();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(world->state.count, 62);
+    EXPECT_EQ(world->state.selectedMaterial, 7);
+    EXPECT_EQ(world->state.brushRadius, 16);
+}
+
+TEST(StartUpTimersTest, BothTimersRunBeforeTheWindowIsShown) {
+    auto world = std::make_unique<World>();
+    Twd_main window(*world);
+    auto* frames = window.findChild<FrameTimer*>(QStringLiteral("DXTimer1"));
+    auto* brush = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(frames, nullptr);
+    ASSERT_NE(brush, nullptr);
+    EXPECT_TRUE(frames->isEnabled());
+    EXPECT_EQ(frames->interval(), 30);
+    EXPECT_TRUE(brush->isActive());
+    EXPECT_EQ(brush->interval(), 1);
+    EXPECT_EQ(world->state.count, 0) << "the catalogue waits for the first show";
+}
+
+} // namespace
+} // namespace granulix::ui::testing

@@ -1,0 +1,51 @@
+// The frame timer: one event every 30 ms from the event loop, and the frame rate it achieves,
+// re-measured about once a second.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace granulix::ui {
+
+// Events per second, from the times of the events. The rate is 0 until the first second has passed and
+// then holds the figure of the last complete measuring window.
+class FrameRateMeter {
+public:
+    static constexpr int64_t kWindowMs = 1000;
+
+    void count(int64_t nowMs);
+    int rate() const { return rate_; }
+
+private:
+    int64_t windowStart_ = -1;
+    int64_t events_ = 0;
+    int rate_ = 0;
+};
+
+class FrameTimer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FrameTimer(int intervalMs, QObject* parent = nullptr);
+
+    // Runs from the start; keeps running whether or not the window is active.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return timer_.isActive(); }
+    int interval() const { return timer_.interval(); }
+    int frameRate() const { return meter_.rate(); }
+
+signals:
+    void timer();
+
+private:
+    void fire();
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    FrameRateMeter meter_;
+};
+
+} // namespace granulix::ui

@@ -1,0 +1,296 @@
+#include "ui/wd_hlavni_okno.h"
+
+#include "simulation/brush.h"
+#include "simulation/mouse.h"
+#include "simulation/tick.h"
+#include "ui/click_label.h"
+#include "ui/fonts.h"
+#include "ui/frame_timer.h"
+#include "ui/speed_button.h"
+#include "ui/surface_widget.h"
+#include "world/catalogue.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace granulix::ui {
+
+namespace {
+
+constexpr const char* kTitle = "Granulix";
+constexpr const char* kIcon = ":/pictures/granulix.svg";
+constexpr int kLeftOnScreen = 235;
+constexpr int kTopOnScreen = 172;
+constexpr int kFormCharacterHeight = 11;
+constexpr int kMaterialReadOutCharacterHeight = 16;
+constexpr int kFrameRateCellHeight = 20;
+
+constexpr const char* kRainSliderHint = "Padavost";
+constexpr int kRainSliderMaximum = 50;
+
+constexpr int kStatusBarTop = 451;
+constexpr int kStatusBarHeight = 19;
+constexpr int kStatusPanelWidth = 150;
+constexpr const char* kCredits[] = {"Granulix 1.0", "Padající písek a živly"};
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Brush-size buttons of both kinds count as held down when checked (check buttons) or down (buttons).
+void setHeldDown(QToolButton* button, bool down) {
+    if (button->isCheckable())
+        button->setChecked(down);
+    else
+        button->setDown(down);
+}
+
+QToolButton* makeToolButton(QWidget* toolBar, const char* name, int left, ToolButtonKind kind,
+                            const char* picture) {
+    auto* button = new QToolButton(toolBar);
+    button->setObjectName(text(name));
+    button->setGeometry(left, kToolButtonTop, kToolButtonWidth, kToolButtonHeight);
+    button->setIcon(QIcon(text(picture)));
+    button->setIconSize({kToolPictureSize, kToolPictureSize});
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    // Focus would be the only other way to lift a held-down push button: tool buttons never take it.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCheckable(kind == ToolButtonKind::Check);
+    return button;
+}
+
+} // namespace
+
+Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window), world_(world) {
+    setObjectName(QStringLiteral("wd_main"));
+    setWindowTitle(text(kTitle));
+    setWindowIcon(QIcon(text(kIcon)));
+    // Fixed single border: system menu and minimise, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    move(kLeftOnScreen, kTopOnScreen);
+    setFont(fontWithCharacterHeight(kFormCharacterHeight));
+
+    buildToolBar();
+
+    DXDraw1 = new SurfaceWidget(kSurfaceWidth, kSurfaceHeight, this);
+    DXDraw1->setObjectName(QStringLiteral("DXDraw1"));
+    DXDraw1->move(kSurfaceLeft, kSurfaceTop);
+    connect(DXDraw1, &SurfaceWidget::mouseDown, this, &Twd_main::DXDraw1MouseDown);
+    connect(DXDraw1, &SurfaceWidget::mouseMove, this, &Twd_main::DXDraw1MouseMove);
+    connect(DXDraw1, &SurfaceWidget::mouseUp, this, &Twd_main::DXDraw1MouseUp);
+
+    buildPalette();
+    buildStatusBar();
+
+    DXTimer1 = new FrameTimer(kFrameIntervalMs, this);
+    DXTimer1->setObjectName(QStringLiteral("DXTimer1"));
+    connect(DXTimer1, &FrameTimer::timer, this, &Twd_main::DXTimer1Timer);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(kBrushIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, &Twd_main::Timer1Timer);
+    Timer1->start();
+}
+
+void Twd_main::buildToolBar() {
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setGeometry(kToolBarLeft, kToolBarTop, kToolBarWidth, kToolBarHeight);
+
+    ToolButton1 =
+        makeToolButton(ToolBar1, kBrushButton, kBrushButtonLeft, ToolButtonKind::Check, kBrushPicture);
+    ToolButton1->setChecked(true);
+    connect(ToolButton1, &QToolButton::clicked, this, &Twd_main::ToolButton1Click);
+
+    for (const BrushSizeRow& row : brushSizeRows()) {
+        QToolButton* button = makeToolButton(ToolBar1, row.objectName, row.left, row.kind, row.picture);
+        connect(button, &QToolButton::clicked, this, [this, &row] { brushSizeClick(row); });
+    }
+    // The smallest brush is the start-up default.
+    setHeldDown(brushSizeButton(brushSizeRows().front()), true);
+
+    for (const SeparatorRow& row : toolBarSeparators()) {
+        auto* separator = new QFrame(ToolBar1);
+        separator->setObjectName(text(row.objectName));
+        separator->setFrameShape(QFrame::VLine);
+        separator->setFrameShadow(QFrame::Sunken);
+        separator->setGeometry(row.left, kToolButtonTop, kSeparatorWidth, kToolButtonHeight);
+    }
+
+    info = new QLabel(ToolBar1);
+    info->setObjectName(text(kMaterialReadOut.objectName));
+    info->setGeometry(kMaterialReadOut.left, kToolButtonTop, kMaterialReadOut.width, kMaterialReadOut.height);
+    info->setAlignment(Qt::AlignCenter);
+    info->setFont(fontWithCharacterHeight(kMaterialReadOutCharacterHeight));
+
+    Label1 = new ClickLabel(text(kFrameRateStartText), ToolBar1);
+    Label1->setObjectName(text(kFrameRateReadOut.objectName));
+    Label1->setGeometry(kFrameRateReadOut.left, kToolButtonTop, kFrameRateReadOut.width,
+                        kFrameRateReadOut.height);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(fontWithCellHeight(kFrameRateCellHeight));
+    connect(Label1, &ClickLabel::clicked, this, &Twd_main::Label1Click);
+}
+
+void Twd_main::buildPalette() {
+    for (const PanelRow& row : palettePanels()) {
+        auto* panel = new QFrame(this);
+        panel->setObjectName(text(row.objectName));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setGeometry(row.left, row.top, row.width, row.height);
+    }
+    const auto panel = [this](const char* name) {
+        return findChild<QFrame*>(text(name), Qt::FindDirectChildrenOnly);
+    };
+
+    for (const PaletteRow& row : paletteRows()) {
+        auto* button = new SpeedButton(panel(row.panel));
+        button->setObjectName(text(row.objectName));
+        button->setGeometry(row.left, row.top, kPaletteButtonSize, kPaletteButtonSize);
+        button->setIconSize({kPalettePictureSize, kPalettePictureSize});
+        if (row.picture != nullptr)
+            button->setIcon(QIcon(text(row.picture)));
+        else
+            button->setText(text(row.caption));
+        button->setToolTip(text(row.hint));
+        button->setVisible(row.visible);
+        connect(button, &SpeedButton::clicked, this, [this, &row] { paletteClick(row); });
+        if (button->objectName() == QLatin1String(kFlowerButton)) SpeedButton2 = button;
+    }
+    connect(SpeedButton2, &SpeedButton::mouseDown, this, &Twd_main::SpeedButton2MouseDown);
+
+    kytno = new SpeedButton(this);
+    kytno->setObjectName(text(kAlternativeFlowerButton));
+    kytno->setGeometry(kAlternativeFlowerLeft, kAlternativeFlowerTop, kPaletteButtonSize, kPaletteButtonSize);
+    kytno->setIconSize({kPalettePictureSize, kPalettePictureSize});
+    kytno->setIcon(QIcon(text(kAlternativeFlowerPicture)));
+    kytno->setVisible(false);
+
+    ScrollBar1 = new QScrollBar(Qt::Vertical, panel("Panel7"));
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setGeometry(8, 8, 17, 89);
+    ScrollBar1->setRange(0, kRainSliderMaximum);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1); // the thumb stays as small as it can be
+    ScrollBar1->setValue(0);
+    ScrollBar1->setToolTip(text(kRainSliderHint));
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &Twd_main::ScrollBar1Change);
+}
+
+void Twd_main::buildStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setGeometry(0, kStatusBarTop, kClientWidth, kStatusBarHeight);
+    StatusBar1->setSizeGripEnabled(false);
+    for (const char* credit : kCredits) {
+        auto* panel = new QLabel(text(credit), StatusBar1);
+        panel->setFixedWidth(kStatusPanelWidth);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusBar1->addWidget(panel);
+    }
+}
+
+QToolButton* Twd_main::brushSizeButton(const BrushSizeRow& row) const {
+    return ToolBar1->findChild<QToolButton*>(text(row.objectName), Qt::FindDirectChildrenOnly);
+}
+
+void Twd_main::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void Twd_main::FormShow() {
+    if (started_) return; // the catalogue is filled once per run
+    started_ = true;
+    startUp(world_);
+}
+
+void Twd_main::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    FormClose();
+}
+
+void Twd_main::FormClose() {
+    QCoreApplication::quit();
+}
+
+void Twd_main::mouseReleaseEvent(QMouseEvent* event) {
+    // Releases that children pass on arrive here too; only one over the window's own background counts.
+    if (childAt(event->position().toPoint()) == nullptr) FormMouseUp();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void Twd_main::FormMouseUp() {
+    mouseUp(world_);
+}
+
+void Twd_main::DXDraw1MouseDown(Qt::MouseButton button, QPoint) {
+    mouseDown(world_, button == Qt::RightButton);
+}
+
+void Twd_main::DXDraw1MouseMove(QPoint position) {
+    if (const std::string* name = mouseMove(world_, position.x(), position.y()))
+        info->setText(QString::fromStdString(*name));
+}
+
+void Twd_main::DXDraw1MouseUp(Qt::MouseButton, QPoint) {
+    mouseUp(world_);
+}
+
+void Twd_main::DXTimer1Timer() {
+    tick(world_, DXDraw1->surface(), pixels_);
+    Label1->setText(QString::fromStdString(frameRateLabel(world_, DXTimer1->frameRate())));
+}
+
+void Twd_main::Timer1Timer() {
+    brushStamp(world_, pixels_);
+}
+
+void Twd_main::ToolButton1Click() {
+    ToolButton1->setChecked(true);
+}
+
+void Twd_main::brushSizeClick(const BrushSizeRow& row) {
+    world_.state.brushRadius = row.radius;
+    for (const BrushSizeRow& other : brushSizeRows())
+        setHeldDown(brushSizeButton(other), false);
+    setHeldDown(brushSizeButton(row), true);
+}
+
+void Twd_main::paletteClick(const PaletteRow& row) {
+    switch (row.action) {
+    case PaletteAction::SelectMaterial:
+        world_.state.selectedMaterial = row.material;
+        break;
+    case PaletteAction::TogglePause:
+        world_.paused = world_.paused ? 0 : 1;
+        break;
+    }
+}
+
+void Twd_main::SpeedButton2MouseDown(Qt::MouseButton button) {
+    if (button == Qt::RightButton) SpeedButton2->setIcon(kytno->icon());
+}
+
+void Twd_main::ScrollBar1Change(int position) {
+    world_.state.rainThreshold = position;
+}
+
+void Twd_main::Label1Click() {
+    world_.fpsPrefix = "LOL: ";
+}
+
+} // namespace granulix::ui
