@@ -36,8 +36,8 @@ struct Sweep {
 };
 
 // The turn of a cell that holds a material.
-[[gnu::always_inline]] inline void occupiedCellTurn(const Sweep& sweep, const PixelColumn& column, Cell& cell,
-                                                    int32_t x, int32_t y) {
+[[gnu::noinline, gnu::flatten]] void occupiedCellTurn(const Sweep& sweep, const PixelColumn& column,
+                                                      Cell& cell, int32_t x, int32_t y) {
     World& world = sweep.world;
     const WorkingCopy self = sweep.copyOf(cell.material);
     column.draw(y, self.color);
@@ -78,7 +78,8 @@ struct Sweep {
 }
 
 // The turn of one cell: draw it into its pixel column, then (unless it rests) react and act.
-inline void cellTurn(const Sweep& sweep, const PixelColumn& column, int32_t x, int32_t y) {
+[[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const PixelColumn& column, int32_t x,
+                                            int32_t y) {
     Cell& cell = sweep.world.cell(x, y);
     // Draw the material the cell holds now, before anything in the turn changes it. Empty space only
     // loses its mark (most of a field is empty, so this path is kept short).
