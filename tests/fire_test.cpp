@@ -1,0 +1,518 @@
+// Fire: burning down, leaving a product or going out, emission, and the exposure of cells within reach.
+#include "scene.h"
+#include "simulation/fire.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace granulix::testing {
+namespace {
+
+constexpr int32_t kWall = 1, kSand = 2, kOil = 3, kWater = 7, kSmokeBomb = 8, kSmoke = 9, kPlant = 10;
+constexpr int32_t kMoltenWax = 25, kSolidWax = 24, kExplosion28 = 28, kDynamite = 29, kAcid = 30;
+constexpr int32_t kVirus = 36, kStaticVirus = 37, kC4 = 40, kUnregistered = 99, kSteam = 62;
+
+// A fire cell set up directly, as ignition would leave it.
+Cell& setFire(Scene& s, int32_t x, int32_t y, int32_t timer, int32_t reach, int32_t product = 0,
+              int32_t burning = 0) {
+    Cell& c = s.at(x, y);
+    c.material = kFire;
+    c.timer = timer;
+    c.reach = reach;
+    c.product = product;
+    c.burning = burning;
+    c.moved = 0;
+    return c;
+}
+
+// One turn of the fire at (x, y), as the tick would give it to an unmarked cell.
+void fireTurn(Scene& s, int32_t x, int32_t y) {
+    s.at(x, y).moved = 0;
+    fireStep(s.w(), x, y);
+}
+
+struct LifeCase {
+    const char* name;
+    int32_t timer;
+    int32_t product;
+    int actingTurns; // turns in which the neighbour is exposed
+    int lastTurn;    // the turn in which the cell stops being fire
+    int32_t endMaterial;
+    int32_t endTimer;
+};
+
+TEST(Fire, LifeCycleFollowsTimerAndProduct) {
+    const LifeCase cases[] = {
+        {"timer 3 with a product", 3, kSteam, 2, 3, kSteam, 301},
+        {"timer 1 with a product", 1, kSteam, 0, 1, kSteam, 301},
+        {"timer 3 without a product", 3, 0, 4, 4, 0, -1},
+        {"timer 1 without a product", 1, 0, 2, 2, 0, -1},
+        {"timer 0 loses its product", 0, kSteam, 1, 1, 0, -1},
+        {"negative timer loses its product", -4, kSmoke, 1, 1, 0, -1},
+    };
+    for (const LifeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        setFire(s, 100, 100, c.timer, 1, c.product, kWater);
+        Cell& probe = s.put(101, 100, kWall);
+        probe.timer = 1000;
+
+        int turn = 0;
+        while (s.material(100, 100) == kFire && turn < 50) {
+            ++turn;
+            fireTurn(s, 100, 100);
+        }
+        EXPECT_EQ(turn, c.lastTurn);
+        EXPECT_EQ(1000 - probe.timer, c.actingTurns);
+
+        const Cell& end = s.at(100, 100);
+        EXPECT_EQ(end.material, c.endMaterial);
+        EXPECT_EQ(end.timer, c.endTimer);
+        EXPECT_EQ(end.reach, 1); // the fire's reach stays with the cell
+        EXPECT_EQ(end.product, 0);
+        EXPECT_EQ(end.burning, 0);
+        EXPECT_EQ(end.moved, c.endMaterial != 0 ? 1 : 0); // only turning into a product marks the cell
+        if (c.endMaterial == 0) {
+            EXPECT_EQ(s.w().emissionAt(100, 100), -1);
+        }
+    }
+}
+
+TEST(Fire, PaintedFireActsInThreeTurnsAndGoesOutInTheThird) {
+    Scene s;
+    s.put(200, 150, kFire);
+    EXPECT_EQ(s.at(200, 150).timer, 2);
+    EXPECT_EQ(s.at(200, 150).reach, 3);
+    s.put(203, 150, kWall); // at the edge of the reach
+    s.put(200, 147, kWall);
+    s.put(204, 150, kWall); // just beyond it
+
+    const int32_t fireAfter[] = {kFire, kFire, 0, 0};
+    const int32_t exposedTimer[] = {-2, -3, -4, -4};
+    for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(t + 1);
+        s.run();
+        EXPECT_EQ(s.material(200, 150), fireAfter[t]);
+        EXPECT_EQ(s.at(203, 150).timer, exposedTimer[t]);
+        EXPECT_EQ(s.at(200, 147).timer, exposedTimer[t]);
+        EXPECT_EQ(s.at(204, 150).timer, -1);
+    }
+    EXPECT_EQ(s.material(203, 150), kWall); // worn down, never set alight
+}
+
+TEST(Fire, WaterCatchesAtOnceAndBecomesSteamInItsFirstTurnAsFire) {
+    Scene s;
+    setFire(s, 99, 100, 5, 1);
+    s.put(100, 100, kWater);
+    Cell& probe = s.put(100, 101, kWall);
+
+    fireTurn(s, 99, 100);
+    const Cell& c = s.at(100, 100);
+    EXPECT_EQ(c.material, kFire);
+    EXPECT_EQ(c.timer, 1);
+    EXPECT_EQ(c.reach, 1);
+    EXPECT_EQ(c.product, kSteam);
+    EXPECT_EQ(c.burning, kWater);
+    EXPECT_EQ(c.moved, 1);
+
+    fireTurn(s, 100, 100);
+    EXPECT_EQ(c.material, kSteam);
+    EXPECT_EQ(c.timer, 301);
+    EXPECT_EQ(c.moved, 1);
+    EXPECT_EQ(probe.timer, -1); // turning into the product is not a turn of acting on neighbours
+}
+
+TEST(Fire, SmokeBombEmitsFor160TurnsThenBecomesSmoke) {
+    Scene s;
+    setFire(s, 99, 100, 1000, 1);
+    s.put(100, 100, kSmokeBomb);
+
+    fireTurn(s, 99, 100);
+    EXPECT_EQ(s.material(100, 100), kSmokeBomb); // the first exposure only wears it down
+    EXPECT_EQ(s.at(100, 100).timer, 0);
+    fireTurn(s, 99, 100);
+    const Cell& bomb = s.at(100, 100);
+    ASSERT_EQ(bomb.material, kFire);
+    EXPECT_EQ(bomb.timer, 160);
+    EXPECT_EQ(bomb.reach, 1);
+    EXPECT_EQ(bomb.product, kSmoke);
+    EXPECT_EQ(bomb.burning, kSmokeBomb);
+
+    Cell& above = s.at(100, 99);
+    int emissions = 0, turns = 0;
+    while (bomb.material == kFire && turns < 500) {
+        ++turns;
+        above.product = 7;
+        above.burning = 8;
+        fireTurn(s, 100, 100);
+        if (above.material == kSmoke) {
+            ++emissions;
+            EXPECT_EQ(above.reach, 0);
+            EXPECT_EQ(above.product, 0);
+            EXPECT_EQ(above.burning, 0);
+            // The smoke is put in before the fire acts on its neighbours, so a burning turn exposes it
+            // at once; the last turn, in which the bomb becomes smoke itself, does not.
+            EXPECT_EQ(above.timer, bomb.material == kFire ? 199 : 200);
+        }
+        above.material = 0; // the smoke rises away
+    }
+    EXPECT_EQ(turns, 160);
+    EXPECT_EQ(emissions, 160);
+    EXPECT_EQ(bomb.material, kSmoke);
+    EXPECT_EQ(bomb.timer, 201);
+}
+
+TEST(Fire, DynamiteCatchesAtItsThirtyFirstExposureAndLeavesAnExplosion) {
+    Scene s;
+    setFire(s, 99, 100, 1000, 1);
+    const Cell& d = s.put(100, 100, kDynamite);
+    for (int i = 1; i <= 30; ++i) {
+        fireTurn(s, 99, 100);
+        ASSERT_EQ(d.material, kDynamite) << "exposure " << i;
+        EXPECT_EQ(d.timer, 30 - i);
+    }
+    fireTurn(s, 99, 100);
+    ASSERT_EQ(d.material, kFire);
+    EXPECT_EQ(d.timer, 35);
+    EXPECT_EQ(d.reach, 2);
+    EXPECT_EQ(d.product, kExplosion28);
+    EXPECT_EQ(d.burning, kDynamite);
+
+    const Cell& probe = s.put(102, 100, kWall);
+    int turns = 0;
+    while (d.material == kFire && turns < 100) {
+        ++turns;
+        fireTurn(s, 100, 100);
+    }
+    EXPECT_EQ(turns, 35);
+    EXPECT_EQ(d.material, kExplosion28);
+    EXPECT_EQ(d.timer, 101);
+    EXPECT_EQ(probe.timer, -1 - 34);
+}
+
+struct ExposureCase {
+    const char* name;
+    int32_t material;
+    int32_t timer;
+    int32_t material2; // after one exposure
+    int32_t timer2;
+    int32_t reach2, product2, burning2; // checked when the cell caught fire
+};
+
+TEST(Fire, OneExposureWearsDownOrIgnites) {
+    const ExposureCase cases[] = {
+        {"wall wears further below zero", kWall, -1, kWall, -2, 0, 0, 0},
+        {"the most negative timer wraps", kWall, INT32_MIN, kWall, INT32_MAX, 0, 0, 0},
+        {"sand with time left", kSand, 3, kSand, 2, 0, 0, 0},
+        {"oil at zero catches", kOil, 0, kFire, 1, 4, 0, kOil},
+        {"solid wax at zero", kSolidWax, 0, kFire, 35, 2, kMoltenWax, kSolidWax},
+        {"molten wax at zero", kMoltenWax, 0, kFire, 35, 2, kSolidWax, kMoltenWax},
+        {"swapper loses one", kSmoke, 200, kSmoke, 199, 0, 0, 0},
+        {"explosion at zero", kExplosion28, 0, kFire, 0, 0, kFire, kExplosion28},
+        {"unregistered material at zero", kUnregistered, 0, kFire, 0, 0, 0, kUnregistered},
+        {"fire at zero is immune", kFire, 0, kFire, 0, 0, 0, 0},
+        {"fire with time left is immune", kFire, 7, kFire, 7, 0, 0, 0},
+        {"empty space at zero", 0, 0, 0, 0, 0, 0, 0},
+        {"empty space with a timer", 0, 3, 0, 3, 0, 0, 0},
+    };
+    for (const ExposureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        setFire(s, 99, 100, 5, 1);
+        Cell& t = s.at(100, 100);
+        t.material = c.material;
+        t.timer = c.timer;
+        fireTurn(s, 99, 100);
+        EXPECT_EQ(t.material, c.material2);
+        EXPECT_EQ(t.timer, c.timer2);
+        const bool caught = c.material != kFire && c.material2 == kFire;
+        EXPECT_EQ(t.moved, caught ? 1 : 0);
+        if (caught) {
+            EXPECT_EQ(t.reach, c.reach2);
+            EXPECT_EQ(t.product, c.product2);
+            EXPECT_EQ(t.burning, c.burning2);
+        }
+    }
+}
+
+TEST(Fire, NegativeTimersAreWornDownForeverAndNeverCatch) {
+    Scene s;
+    setFire(s, 99, 100, 1000, 1);
+    s.put(100, 100, kWall);
+    for (int i = 0; i < 200; ++i)
+        fireTurn(s, 99, 100);
+    EXPECT_EQ(s.material(100, 100), kWall);
+    EXPECT_EQ(s.at(100, 100).timer, -201);
+}
+
+// Walls along the axis through a fire near the left or top edge; their timers count the exposures.
+struct EdgeCase {
+    const char* name;
+    int32_t firePos;                      // column (or row) of the fire
+    std::vector<int32_t> positions;       // columns (or rows) of the walls
+    std::vector<int32_t> timersAfterTurn; // wall timers after one turn of reach 3
+};
+
+TEST(Fire, LeftwardAndUpwardTargetsStopAtTwo) {
+    const EdgeCase cases[] = {
+        // From column 1 every leftward target is column 2, which is also the first rightward one.
+        {"fire at 1", 1, {0, 2, 3, 4, 5}, {-1, -5, -2, -2, -1}},
+        // From column 2 every leftward target is the fire itself.
+        {"fire at 2", 2, {0, 1, 3, 4, 5, 6}, {-1, -1, -2, -2, -2, -1}},
+        // From column 4 the targets two and three to the left both fall on column 2.
+        {"fire at 4", 4, {0, 1, 2, 3, 5}, {-1, -1, -3, -2, -2}},
+    };
+    for (const bool vertical : {false, true}) {
+        for (const EdgeCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vertical ? " (row)" : " (column)"));
+            Scene s;
+            const auto at = [&](int32_t pos) -> Cell& { return vertical ? s.at(100, pos) : s.at(pos, 100); };
+            for (int32_t p : c.positions)
+                at(p) = Cell{kWall, -1, 0, 0, 0, 0};
+            Cell& f = at(c.firePos);
+            f = Cell{kFire, 5, 0, 3, 0, 0};
+            fireStep(s.w(), vertical ? 100 : c.firePos, vertical ? c.firePos : 100);
+            for (size_t i = 0; i < c.positions.size(); ++i)
+                EXPECT_EQ(at(c.positions[i]).timer, c.timersAfterTurn[i]) << "at " << c.positions[i];
+        }
+    }
+}
+
+TEST(Fire, IgnitionAtTheBoundTakesTheTargetsOwnBurnData) {
+    Scene s;
+    setFire(s, 1, 100, 5, 3);
+    s.put(2, 100, kOil);
+    fireStep(s.w(), 1, 100);
+    const Cell& c = s.at(2, 100);
+    EXPECT_EQ(c.material, kFire);
+    EXPECT_EQ(c.timer, 1); // caught once; the later hits found fire and left it alone
+    EXPECT_EQ(c.reach, 4);
+    EXPECT_EQ(c.burning, kOil);
+}
+
+TEST(Fire, EveryExposureInATickCounts) {
+    Scene s;
+    s.put(99, 100, kFire);
+    s.put(101, 100, kFire);
+    s.put(100, 100, kDynamite);
+    s.run();
+    EXPECT_EQ(s.at(100, 100).timer, 28); // one hit from each side
+    s.run(2);
+    EXPECT_EQ(s.at(100, 100).timer, 24);
+    EXPECT_EQ(s.material(99, 100), 0); // both went out in their third turn
+    EXPECT_EQ(s.material(101, 100), 0);
+    s.run();
+    EXPECT_EQ(s.at(100, 100).timer, 24);
+}
+
+TEST(Fire, TargetsAheadOfTheSweepBurnOneTickEarlierThanThoseBehind) {
+    Scene s;
+    s.put(200, 150, kFire);
+    s.put(199, 150, kPlant).timer = 0; // behind the sweep
+    s.put(201, 150, kPlant).timer = 0; // ahead of it
+
+    s.run();
+    EXPECT_EQ(s.material(199, 150), kFire);
+    EXPECT_EQ(s.material(201, 150), kFire);
+    EXPECT_EQ(s.at(199, 150).timer, 5);
+    EXPECT_EQ(s.at(201, 150).timer, 5);
+    EXPECT_EQ(s.at(199, 150).moved, 1); // waits for its visit in the next tick
+    EXPECT_EQ(s.at(201, 150).moved, 0); // skipped later in this tick
+
+    s.run();
+    EXPECT_EQ(s.at(199, 150).timer, 5);
+    EXPECT_EQ(s.at(201, 150).timer, 4);
+    s.run();
+    EXPECT_EQ(s.at(199, 150).timer, 4);
+    EXPECT_EQ(s.at(201, 150).timer, 3);
+}
+
+TEST(Fire, StaticCellTurnedToFireByAReactionBurnsInTheSameTurn) {
+    Scene s;
+    s.put(100, 100, kC4);
+    s.put(100, 101, kAcid);
+    const Cell& probe = s.put(97, 100, kWall);
+    s.run();
+    const Cell& c = s.at(100, 100);
+    EXPECT_EQ(c.material, kFire);
+    EXPECT_EQ(c.timer, 1); // fire's catalogue timer 2, burnt down once already
+    EXPECT_EQ(c.reach, 3);
+    EXPECT_EQ(c.product, 0);
+    EXPECT_EQ(c.burning, 0);
+    EXPECT_EQ(probe.timer, -2);
+}
+
+TEST(Fire, MovingCellTurnedToFireByAReactionMovesInstead) {
+    Scene s;
+    s.put(200, 100, kOil);
+    s.put(201, 100, kStaticVirus);
+    const Cell& probe = s.put(200, 106, kWall);
+    s.run();
+    EXPECT_EQ(s.material(200, 100), 0);
+    const Cell& c = s.at(200, 103); // oil's step of 3
+    EXPECT_EQ(c.material, kFire);
+    EXPECT_EQ(c.timer, 2);
+    EXPECT_EQ(probe.timer, -1);
+    s.run();
+    EXPECT_EQ(c.timer, 1);
+    EXPECT_EQ(probe.timer, -2);
+}
+
+struct IntervalCase {
+    int32_t interval;
+    std::vector<int> emittingTurns; // among turns 1..8, the cell above freed after each turn
+};
+
+TEST(FireEmission, CountdownSpacesEmissionsByTheInterval) {
+    const IntervalCase cases[] = {
+        {1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {3, {1, 4, 7}},
+        {5, {1, 6}},
+        {0, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const IntervalCase& c : cases) {
+        SCOPED_TRACE(c.interval);
+        Scene s;
+        setEmission(s.w(), kSmokeBomb, kSmoke, c.interval);
+        setFire(s, 100, 100, 1000, 0, 0, kSmokeBomb);
+        std::vector<int> emitted;
+        for (int turn = 1; turn <= 8; ++turn) {
+            fireTurn(s, 100, 100);
+            if (s.material(100, 99) == kSmoke) emitted.push_back(turn);
+            s.at(100, 99).material = 0;
+        }
+        EXPECT_EQ(emitted, c.emittingTurns);
+    }
+}
+
+TEST(FireEmission, BlockedAboveTheCountdownKeepsFalling) {
+    Scene s;
+    setFire(s, 100, 100, 1000, 0, 0, kSmokeBomb);
+    s.put(100, 99, kWall);
+    for (int turn = 1; turn <= 3; ++turn)
+        fireTurn(s, 100, 100);
+    EXPECT_EQ(s.w().emissionAt(100, 100), -3);
+    EXPECT_EQ(s.material(100, 99), kWall);
+    s.at(100, 99).material = 0;
+    fireTurn(s, 100, 100);
+    EXPECT_EQ(s.material(100, 99), kSmoke);
+    EXPECT_EQ(s.w().emissionAt(100, 100), 0); // reset to the interval 1, then lowered
+}
+
+TEST(FireEmission, CountdownIsNotResetWhenTheFireBecomesItsProduct) {
+    Scene s;
+    setFire(s, 100, 100, 1, 0, kSmoke, kSmokeBomb);
+    s.put(100, 99, kWall);
+    s.w().emissionAt(100, 100) = 7;
+    fireTurn(s, 100, 100);
+    EXPECT_EQ(s.material(100, 100), kSmoke);
+    EXPECT_EQ(s.w().emissionAt(100, 100), 6);
+}
+
+TEST(FireEmission, TheTurnOfTheProductStillEmits) {
+    Scene s;
+    setFire(s, 100, 100, 1, 0, kSmoke, kSmokeBomb);
+    fireTurn(s, 100, 100);
+    EXPECT_EQ(s.material(100, 100), kSmoke);
+    EXPECT_EQ(s.material(100, 99), kSmoke);
+}
+
+TEST(FireEmission, GoingOutResetsTheCountdownAndEmitsNothing) {
+    Scene s;
+    setFire(s, 100, 100, 0, 0, kSmoke, kSmokeBomb);
+    s.w().emissionAt(100, 100) = 7;
+    fireTurn(s, 100, 100);
+    EXPECT_EQ(s.material(100, 100), 0);
+    EXPECT_EQ(s.material(100, 99), 0);
+    EXPECT_EQ(s.w().emissionAt(100, 100), -1); // 0, then lowered by the same turn
+}
+
+TEST(FireEmission, FireWithNothingBurningNeverEmits) {
+    Scene s;
+    s.put(100, 100, kFire); // painted: burning 0
+    s.run(3);
+    EXPECT_EQ(s.material(100, 99), 0);
+    EXPECT_EQ(s.material(100, 100), 0);
+}
+
+TEST(FireEmission, FireInRowOneEmitsIntoRowZeroWhichThenBlocks) {
+    Scene s;
+    setFire(s, 100, 1, 50, 1, 0, kSmokeBomb);
+    s.run();
+    EXPECT_EQ(s.material(100, 0), kSmoke);
+    EXPECT_EQ(s.at(100, 0).timer, 200); // row 0 lies beyond every upward target
+    EXPECT_EQ(s.w().emissionAt(100, 1), 0);
+    s.run(3);
+    EXPECT_EQ(s.material(100, 0), kSmoke); // never swept, so it never rises away
+    EXPECT_EQ(s.at(100, 0).timer, 200);
+    EXPECT_EQ(s.w().emissionAt(100, 1), -3); // no emission since the first
+    EXPECT_EQ(s.at(100, 1).timer, 46);
+}
+
+// Every paintable material in a crowded field with fires, explosions of every size and clouds raining a
+// mix of materials, repainted every few hundred ticks as a user would. A long run must keep every cell a
+// valid material and never reach past what the rings and moves of cells under the surface can reach.
+TEST(CrowdedScene, LongRunKeepsEveryCellValid) {
+    const int32_t paintable[] = {1,  2,  3,  4,  5,  7,  8,  10, 12, 14, 15, 16, 18, 20, 22, 24,
+                                 26, 29, 30, 33, 36, 40, 41, 43, 48, 49, 51, 55, 56, 60, 61};
+    const int32_t rain[] = {7, 2, 5, 12, 29, 8, 48, 36, 30, 0, 49, 43, 15, 60, 40, 3};
+    constexpr int32_t kPaintableCount = static_cast<int32_t>(std::size(paintable));
+    Scene s;
+    s.w().state.rainThreshold = 30;
+
+    const auto paint = [&](int32_t round) {
+        // Blocks of 40 x 30 cells, eight to a row, each followed by a strip of fire; every round shifts
+        // them and changes which materials meet.
+        const int32_t dx = (round * 7) % 13, dy = (round * 11) % 17;
+        for (int32_t i = 0; i < kPaintableCount; ++i) {
+            const int32_t m = paintable[(i + round * 5) % kPaintableCount];
+            const int32_t x0 = 1 + dx + (i % 8) * 52;
+            const int32_t y0 = 20 + dy + (i / 8) * 70;
+            // The virus takes over whatever it touches, so it gets a small patch only.
+            const int32_t size = m == kVirus ? 4 : 40;
+            s.fill(x0, y0, std::min(x0 + size - 1, 424), y0 + std::min(size, 30) - 1, m);
+            s.fill(std::min(x0 + 40, 424), y0 + 5, std::min(x0 + 41, 424), y0 + 20, kFire);
+        }
+        // Clouds along the top and the bottom, each raining one of the mix.
+        for (int32_t x = 1; x <= 424; x += 3) {
+            const int32_t product = rain[static_cast<size_t>(x / 3 + round) % std::size(rain)];
+            s.put(x, 8, kCloud).product = product;
+            s.put(x, 305, kCloud).product = product;
+        }
+        // Smoke near the top, some of it about to leave the field.
+        for (int32_t y = 1; y <= 12; ++y)
+            s.put(30 + y + round, y, kSmoke);
+        // Explosions of all three sizes, one near the top left corner, one in the bottom right.
+        s.put(60 + 20 * round, 150, kExplosion28);
+        s.put(250, 100 + 15 * round, 39);
+        s.put(400 - 30 * round, 60, 42);
+        s.put(3, 3, kExplosion28).timer = 40;
+        s.put(424, 305, 42).timer = 301;
+    };
+
+    const auto check = [&](int tick) {
+        int outOfRange = 0, beyondReach = 0;
+        for (int32_t x = 0; x <= kGridLast; ++x)
+            for (int32_t y = 0; y <= kGridLast; ++y) {
+                const Cell& c = s.at(x, y);
+                if (c.material < 0 || c.material > kMaxMaterial) ++outOfRange;
+                // Rings of explosions under the surface (radius at most 301) are the farthest writes.
+                if ((x > 424 + 301 || y > 305 + 301) && (c.material != 0 || c.timer != 0)) ++beyondReach;
+            }
+        EXPECT_EQ(outOfRange, 0) << "after tick " << tick;
+        EXPECT_EQ(beyondReach, 0) << "after tick " << tick;
+    };
+    for (int t = 0; t < 3000; ++t) {
+        if (t % 300 == 0) paint(t / 300);
+        s.run();
+        if ((t + 1) % 250 == 0) check(t + 1);
+    }
+}
+
+} // namespace
+} // namespace granulix::testing
