@@ -1,6 +1,7 @@
 #include "simulation/explosion.h"
 
 #include "world/helpers.h"
+#include "world/rings.h"
 
 namespace granulix {
 
@@ -12,18 +13,29 @@ void explosionStep(World& world, int32_t x, int32_t y) {
     const int32_t inner = wrapDecrement(outer);
     const int32_t ringMaterial = world.material(centre.material).product;
 
-    for (int32_t angle = 0; angle <= 360; ++angle) {
-        for (const int32_t radius : {outer, inner}) {
-            const GridPoint p = ringPoint(x, y, angle, radius);
-            if (p.x <= 0 || p.y <= 0 || p.x > kGridLast || p.y > kGridLast) continue;
-            if (p.x == x && p.y == y) continue;
-            Cell& target = world.cell(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
-            if (target.material == kArmour) continue;
-            target.material = ringMaterial;
-            target.timer = kRingTimer;
-            target.reach = kRingReach;
-            target.product = 0;
-            target.burning = 0;
+    const auto write = [&](int64_t px, int64_t py) {
+        if (px <= 0 || py <= 0 || px > kGridLast || py > kGridLast) return;
+        if (px == x && py == y) return;
+        Cell& target = world.cell(static_cast<int32_t>(px), static_cast<int32_t>(py));
+        if (target.material == kArmour) return;
+        target.material = ringMaterial;
+        target.timer = kRingTimer;
+        target.reach = kRingReach;
+        target.product = 0;
+        target.burning = 0;
+    };
+    // Every point of the turn gets the same values, so each distinct ring cell is written once, from
+    // the precomputed rings; radii beyond them (only a corrupt timer has those) go point by point.
+    for (const int32_t radius : {outer, inner}) {
+        const std::span<const RingOffset> ring = explosionRing(radius);
+        if (!ring.empty()) {
+            for (const RingOffset o : ring)
+                write(int64_t{x} + o.dx, int64_t{y} + o.dy);
+        } else {
+            for (int32_t angle = 0; angle <= 360; ++angle) {
+                const GridPoint p = ringPoint(x, y, angle, radius);
+                write(p.x, p.y);
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 // The World's operations, its helpers and the built-in catalogue.
 #include "world/catalogue.h"
 #include "world/helpers.h"
+#include "world/rings.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,41 @@ TEST(Helpers, RingPointTableMatchesDirectEvaluation) {
                                    static_cast<int64_t>(std::nearbyint(std::cos(rad) * r))};
             ASSERT_EQ(ringPoint(0, 0, a, r), direct) << a << " " << r;
         }
+}
+
+} // namespace
+} // namespace granulix
+
+namespace granulix {
+namespace {
+
+// The precomputed rings must name exactly the cells the whole-degree points round to.
+TEST(Rings, TablesHoldTheDistinctPointsOfEveryRing) {
+    const auto distinct = [](int32_t radius, int32_t angleStep) {
+        std::set<std::pair<int64_t, int64_t>> cells;
+        for (int32_t a = 0; a <= 360; a += angleStep) {
+            const GridPoint p = ringPoint(0, 0, a, radius);
+            cells.insert({p.x, p.y});
+        }
+        return cells;
+    };
+    const auto tabled = [](std::span<const RingOffset> ring) {
+        std::set<std::pair<int64_t, int64_t>> cells;
+        for (const RingOffset o : ring)
+            cells.insert({o.dx, o.dy});
+        EXPECT_EQ(cells.size(), ring.size()) << "a ring lists a cell twice";
+        return cells;
+    };
+    for (int32_t r = 0; r <= kLargestTabledRing; ++r)
+        ASSERT_EQ(tabled(explosionRing(r)), distinct(r, 1)) << "explosion ring " << r;
+    for (int32_t ring = 1; ring <= 36; ++ring)
+        ASSERT_EQ(tabled(brushRing(ring)), distinct(ring, 360 / (10 * ring))) << "brush ring " << ring;
+    EXPECT_EQ(explosionRing(1).size(), 8u);
+    EXPECT_EQ(explosionRing(2).size(), 16u);
+    EXPECT_TRUE(explosionRing(-1).empty());
+    EXPECT_TRUE(explosionRing(kLargestTabledRing + 1).empty());
+    EXPECT_TRUE(brushRing(0).empty());
+    EXPECT_TRUE(brushRing(37).empty());
 }
 
 } // namespace
