@@ -64,21 +64,21 @@ void tick_busy(benchmark::State& state) {
     tickFrom(state, *busyWorld(), 30);
 }
 
-void tick_settled(benchmark::State& state) {
-    auto world = busyWorld();
+// Ticks `world` until it has come to rest, then times it from there.
+void tickSettled(benchmark::State& state, std::unique_ptr<World> world) {
     Frame frame;
     for (int i = 0; i < 3000; ++i)
         tick(*world, frame.surface, frame.pixels);
     tickFrom(state, *world, 1 << 30);
 }
 
+void tick_settled(benchmark::State& state) {
+    tickSettled(state, busyWorld());
+}
+
 // Not one of the tracked figures: a full basin at rest, where every cell still tries its moves.
 void tick_basin_settled(benchmark::State& state) {
-    auto world = basinWorld();
-    Frame frame;
-    for (int i = 0; i < 3000; ++i)
-        tick(*world, frame.surface, frame.pixels);
-    tickFrom(state, *world, 1 << 30);
+    tickSettled(state, basinWorld());
 }
 
 void tick_inferno(benchmark::State& state) {
