@@ -35,13 +35,9 @@ struct Sweep {
     }
 };
 
-// The turn of a cell that holds a material.
-[[gnu::noinline, gnu::flatten]] void occupiedCellTurn(const Sweep& sweep, const PixelColumn& column,
-                                                      Cell& cell, int32_t x, int32_t y) {
-    World& world = sweep.world;
-    const WorkingCopy self = sweep.copyOf(cell.material);
-    column.draw(y, self.color);
-
+// The rest of the turn of a cell that holds a material, once it is drawn.
+[[gnu::noinline, gnu::flatten]] void occupiedCellTurn(World& world, const WorkingCopy self, Cell& cell,
+                                                      int32_t x, int32_t y) {
     // A cell filled or changed earlier in this tick (or the last) rests this visit.
     if (cell.moved || world.paused) {
         cell.moved = 0;
@@ -88,7 +84,9 @@ struct Sweep {
         cell.moved = 0;
         return;
     }
-    occupiedCellTurn(sweep, column, cell, x, y);
+    const WorkingCopy self = sweep.copyOf(cell.material);
+    column.draw(y, self.color);
+    occupiedCellTurn(sweep.world, self, cell, x, y);
 }
 
 } // namespace
