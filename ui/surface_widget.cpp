@@ -1,8 +1,10 @@
 #include "ui/surface_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace granulix::ui {
@@ -48,19 +50,37 @@ uint32_t SurfaceWidget::pixel(int x, int y) const {
 
 void SurfaceWidget::showFrame(const Buffer& buffer) {
     // The simulation writes 0x00RRGGBB; the top byte is forced to 0xFF so the picture stays opaque
-    // wherever it is painted or saved, also into targets with an alpha channel.
-    for (int y = 0; y < shown_.height(); ++y) {
+    // wherever it is painted or saved, also into targets with an alpha channel. Only the band of rows
+    // that changed is repainted: a still field (an empty or settled one) then costs neither a repaint
+    // nor a transfer to the screen. The sizes and rows are fetched outside the loop, which leaves a
+    // plain loop the compiler vectorises.
+    const int width = shown_.width();
+    const int height = shown_.height();
+    uchar* picture = shown_.bits();
+    const qsizetype pitch = shown_.bytesPerLine();
+    int firstChanged = height;
+    int lastChanged = -1;
+    for (int y = 0; y < height; ++y) {
         const uint32_t* from = buffer.row(y);
-        auto* to = reinterpret_cast<uint32_t*>(shown_.scanLine(y));
-        for (int x = 0; x < shown_.width(); ++x)
-            to[x] = from[x] | 0xFF000000u;
+        auto* to = reinterpret_cast<uint32_t*>(picture + y * pitch);
+        uint32_t differs = 0;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t shown = from[x] | 0xFF000000u;
+            differs |= shown ^ to[x];
+            to[x] = shown;
+        }
+        if (differs != 0) {
+            firstChanged = std::min(firstChanged, y);
+            lastChanged = y;
+        }
     }
-    update();
+    if (lastChanged >= 0) update(0, firstChanged, width, lastChanged - firstChanged + 1);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    const QRect area = event->rect();
     QPainter painter(this);
-    painter.drawImage(0, 0, shown_);
+    painter.drawImage(area.topLeft(), shown_, area);
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {

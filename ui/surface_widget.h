@@ -59,7 +59,7 @@ private:
         std::unique_ptr<uint32_t[]> words_;
     };
 
-    // Copies the buffer into the picture on screen and schedules a repaint.
+    // Copies the buffer into the picture on screen and schedules a repaint of the rows that changed.
     void showFrame(const Buffer& buffer);
 
     Buffer surface_;

@@ -3,6 +3,7 @@
 #include "simulation/brush.h"
 #include "simulation/mouse.h"
 #include "simulation/tick.h"
+#include "ui/brush_timer.h"
 #include "ui/click_label.h"
 #include "ui/fonts.h"
 #include "ui/frame_timer.h"
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 
 namespace granulix::ui {
@@ -97,12 +97,9 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
     DXTimer1->setObjectName(QStringLiteral("DXTimer1"));
     connect(DXTimer1, &FrameTimer::timer, this, &Twd_main::DXTimer1Timer);
 
-    Timer1 = new QTimer(this);
+    Timer1 = new BrushTimer(kBrushIntervalMs, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(kBrushIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &Twd_main::Timer1Timer);
-    Timer1->start();
+    connect(Timer1, &BrushTimer::timer, this, &Twd_main::Timer1Timer);
 }
 
 void Twd_main::buildToolBar() {
@@ -216,6 +213,7 @@ void Twd_main::FormShow() {
     if (started_) return; // the catalogue is filled once per run
     started_ = true;
     startUp(world_);
+    followPainting();
 }
 
 void Twd_main::closeEvent(QCloseEvent* event) {
@@ -235,10 +233,12 @@ void Twd_main::mouseReleaseEvent(QMouseEvent* event) {
 
 void Twd_main::FormMouseUp() {
     mouseUp(world_);
+    followPainting();
 }
 
 void Twd_main::DXDraw1MouseDown(Qt::MouseButton button, QPoint) {
     mouseDown(world_, button == Qt::RightButton);
+    followPainting();
 }
 
 void Twd_main::DXDraw1MouseMove(QPoint position) {
@@ -248,6 +248,11 @@ void Twd_main::DXDraw1MouseMove(QPoint position) {
 
 void Twd_main::DXDraw1MouseUp(Qt::MouseButton, QPoint) {
     mouseUp(world_);
+    followPainting();
+}
+
+void Twd_main::followPainting() {
+    Timer1->setPainting(world_.state.painting != 0);
 }
 
 void Twd_main::DXTimer1Timer() {

@@ -13,11 +13,11 @@
 class QLabel;
 class QScrollBar;
 class QStatusBar;
-class QTimer;
 class QToolButton;
 
 namespace granulix::ui {
 
+class BrushTimer;
 class ClickLabel;
 class FrameTimer;
 class SpeedButton;
@@ -68,6 +68,8 @@ private:
     void buildPalette();
     void buildStatusBar();
     QToolButton* brushSizeButton(const BrushSizeRow& row) const;
+    // After anything that may switch painting on or off: the brush timer runs only while it is on.
+    void followPainting();
 
     World& world_;
     Turbopixels pixels_;
@@ -83,7 +85,7 @@ private:
     QScrollBar* ScrollBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     FrameTimer* DXTimer1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    BrushTimer* Timer1 = nullptr;
 };
 
 } // namespace granulix::ui

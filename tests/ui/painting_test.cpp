@@ -141,11 +141,29 @@ TEST_F(PaintingTest, ReleaseOverAPanelIsNotTheWindowBackground) {
     EXPECT_EQ(world->state.painting, 1);
 }
 
+TEST_F(PaintingTest, BrushTimerRunsOnlyWhileAButtonIsHeld) {
+    auto* brush = control<BrushTimer>("Timer1");
+    brush->setEnabled(true);
+    EXPECT_FALSE(brush->isRunning()) << "no button held";
+    moveTo(onSurface(200, 200));
+    press(Qt::LeftButton, onSurface(200, 200));
+    EXPECT_TRUE(brush->isRunning()) << "left button held";
+    release(Qt::LeftButton, onSurface(200, 200));
+    EXPECT_FALSE(brush->isRunning()) << "left button released";
+    press(Qt::RightButton, onSurface(200, 200));
+    EXPECT_TRUE(brush->isRunning()) << "right button held";
+    const QPoint background(428, 100); // released over the window's own background
+    moveTo(background);
+    release(Qt::RightButton, background);
+    EXPECT_EQ(world->state.painting, 0);
+    EXPECT_FALSE(brush->isRunning()) << "right button released over the background";
+}
+
 TEST_F(PaintingTest, RunningTimersTickAndStamp) {
     clickOn("SpeedButton6");
     moveTo(onSurface(300, 40));
     press(Qt::LeftButton, onSurface(300, 40));
-    control<QTimer>("Timer1")->start();
+    control<BrushTimer>("Timer1")->setEnabled(true);
     control<FrameTimer>("DXTimer1")->setEnabled(true);
     // The brush refills its spot while the frames carry the sand down.
     const auto sandBelow = [&](int row) {

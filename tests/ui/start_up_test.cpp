@@ -1,5 +1,5 @@
-// Start-up: the catalogue is filled once, when the window is first shown, and both timers run from
-// the start.
+// Start-up: the catalogue is filled once, when the window is first shown, and both timers are enabled
+// from the start.
 #include "window_fixture.h"
 
 namespace granulix::ui::testing {
@@ -25,16 +25,17 @@ TEST_F(StartUpTest, ShowingAgainKeepsTheCatalogueAndTheUsersChoices) {
     EXPECT_EQ(world->state.brushRadius, 16);
 }
 
-TEST(StartUpTimersTest, BothTimersRunBeforeTheWindowIsShown) {
+TEST(StartUpTimersTest, BothTimersAreEnabledBeforeTheWindowIsShown) {
     auto world = std::make_unique<World>();
     Twd_main window(*world);
     auto* frames = window.findChild<FrameTimer*>(QStringLiteral("DXTimer1"));
-    auto* brush = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* brush = window.findChild<BrushTimer*>(QStringLiteral("Timer1"));
     ASSERT_NE(frames, nullptr);
     ASSERT_NE(brush, nullptr);
     EXPECT_TRUE(frames->isEnabled());
     EXPECT_EQ(frames->interval(), 30);
-    EXPECT_TRUE(brush->isActive());
+    EXPECT_TRUE(brush->isEnabled());
+    EXPECT_FALSE(brush->isRunning()) << "no button is held yet";
     EXPECT_EQ(brush->interval(), 1);
     EXPECT_EQ(world->state.count, 0) << "the catalogue waits for the first show";
 }

@@ -4,9 +4,13 @@
 #include "display/turbopixels.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace granulix::ui::testing {
 namespace {
@@ -61,6 +65,64 @@ TEST(SurfaceWidgetTest, RenderedIntoAnAlphaTargetThePictureStaysOpaque) {
     widget.render(&target);
     EXPECT_EQ(target.pixel(5, 5), 0xFF4358E9u);
     EXPECT_EQ(target.pixel(200, 200), 0xFF000000u) << "empty space is opaque black";
+}
+
+// The area of every paint event a widget receives.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++events;
+        }
+        return false;
+    }
+    QRegion painted;
+    int events = 0;
+};
+
+TEST(SurfaceWidgetTest, APresentRepaintsTheRowsThatChangedAndNothingElse) {
+    SurfaceWidget widget(425, 305);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::qWait(50); // the first exposure's paint is over
+    PaintRecorder recorder;
+    widget.installEventFilter(&recorder);
+    Turbopixels pixels;
+    ASSERT_TRUE(lockSurface(pixels, widget.surface()));
+    unlockSurface(pixels);
+
+    const struct {
+        const char* what;
+        std::vector<QPoint> changed;
+        QRect repainted;
+    } cases[] = {
+        {"nothing changed", {}, {}},
+        {"one pixel", {{10, 20}}, {0, 20, 425, 1}},
+        {"the same pixel again", {{10, 20}}, {0, 20, 425, 1}},
+        {"two rows apart", {{100, 60}, {5, 40}}, {0, 40, 425, 21}},
+        {"the corners", {{0, 0}, {424, 304}}, {0, 0, 425, 305}},
+        {"the last pixel alone", {{424, 304}}, {0, 304, 425, 1}},
+    };
+    uint32_t colour = 0x010203;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        colour += 0x010101; // a colour new to every pixel written
+        for (QPoint p : c.changed)
+            putPixel(pixels, p.x(), p.y(), colour);
+        recorder.painted = {};
+        recorder.events = 0;
+        widget.surface().present();
+        if (c.repainted.isEmpty()) {
+            QTest::qWait(50);
+            EXPECT_EQ(recorder.events, 0) << "an unchanged frame is not repainted";
+            continue;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.events > 0, 2000);
+        EXPECT_EQ(recorder.painted.boundingRect(), c.repainted);
+        for (QPoint p : c.changed)
+            EXPECT_EQ(widget.presented().pixel(p), 0xFF000000u | colour);
+    }
 }
 
 TEST(SurfaceWidgetTest, PixelReadsOutsideTheSurfaceGiveZero) {

@@ -2,6 +2,7 @@
 // brush stamp happens only when a test asks for it. Controls are found by their object names.
 #pragma once
 
+#include "ui/brush_timer.h"
 #include "ui/frame_timer.h"
 #include "ui/surface_widget.h"
 #include "ui/wd_hlavni_okno.h"
@@ -9,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         window = std::make_unique<Twd_main>(*world);
         control<FrameTimer>("DXTimer1")->setEnabled(false);
-        control<QTimer>("Timer1")->stop();
+        control<BrushTimer>("Timer1")->setEnabled(false);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // Qt drops a move to where the cursor already is; start every test from the same far corner.
