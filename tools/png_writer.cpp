@@ -76,6 +76,8 @@ std::vector<uint8_t> encodePng(const std::vector<uint32_t>& pixels, int32_t widt
     // 65535 bytes each, Adler-32 of the raw data.
     std::vector<uint8_t> zlib = {0x78, 0x01};
     constexpr size_t kMaxStored = 65535;
+    // Sized once: growing a buffer of this size step by step costs more than the encoding itself.
+    zlib.reserve(2 + raw.size() + 5 * (raw.size() / kMaxStored + 1) + 4);
     for (size_t at = 0; at < raw.size(); at += kMaxStored) {
         const size_t length = std::min(kMaxStored, raw.size() - at);
         const bool last = at + length == raw.size();
@@ -95,6 +97,7 @@ std::vector<uint8_t> encodePng(const std::vector<uint32_t>& pixels, int32_t widt
     header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, filter set 0, no interlace
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.reserve(8 + 3 * 12 + header.size() + zlib.size());
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", zlib);
     putChunk(png, "IEND", {});

@@ -285,7 +285,9 @@ int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
             view.remove_prefix(3); // UTF-8 byte-order mark
         Line line{number, tokenize(view)};
         if (line.tokens.empty()) continue;
+        // A command checks all its arguments before it changes anything, so only one that ran counts.
         if (std::string fault = execute(line, out); !fault.empty()) return fail(fault);
+        touched_ = true;
         if (!out) return fail("cannot write the output");
     }
     out.flush();
@@ -294,6 +296,19 @@ int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
         return kScriptError;
     }
     return kScriptOk;
+}
+
+void SceneRunner::restart() {
+    if (!touched_) return;
+    if (!pristine_) {
+        pristine_ = std::make_unique<World>();
+        startUp(*pristine_);
+    }
+    *world_ = *pristine_;
+    std::fill_n(surface_.bytes(), static_cast<size_t>(surface_.pitch()) * surface_.height(), uint8_t{0});
+    ticks_ = 0;
+    brushEvents_ = 0;
+    touched_ = false;
 }
 
 std::string SceneRunner::execute(const Line& line, std::ostream& out) {
@@ -429,8 +444,19 @@ int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err,
     }
     StdioBuffer buffer(file);
     std::istream script(&buffer);
-    SceneRunner runner(options);
-    const int status = runner.run(script, out, err, name);
+    bool empty = false;
+    try {
+        empty = buffer.sgetc() == std::char_traits<char>::eof();
+    } catch (const std::exception&) {
+        // A read error: the runner meets it again at its first read and reports it.
+    }
+    int status = kScriptError;
+    if (empty) {
+        err << name << ": the script is empty\n";
+    } else {
+        SceneRunner runner(options);
+        status = runner.run(script, out, err, name);
+    }
     if (!fromStdin) std::fclose(file);
     return status;
 }

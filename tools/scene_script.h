@@ -51,8 +51,17 @@ public:
     // the stream itself (a read error) is reported the same way.
     int run(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptName);
 
+    // Back to the start: the World as after start-up, the surface black, no tick or brush event
+    // counted. Lets a fuzzer play input after input on one runner instead of building a 28 MB World
+    // for each: nothing is copied when no command has run since the last start, else the World is
+    // copied from a pristine one kept since the first restart.
+    void restart();
+
     const World& world() const { return *world_; }
-    World& world() { return *world_; }
+    World& world() {
+        touched_ = true; // the caller may change it
+        return *world_;
+    }
     const MemorySurface& surface() const { return surface_; }
     uint64_t ticksRun() const { return ticks_; }
 
@@ -63,6 +72,8 @@ private:
 
     ScriptOptions options_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<World> pristine_; // a World after start-up, made at the first restart
+    bool touched_ = false;            // a command has run since the last start
     MemorySurface surface_;
     Turbopixels pixels_;
     uint64_t ticks_ = 0;
@@ -70,7 +81,8 @@ private:
 };
 
 // Opens and plays a script file (or standard input for "-"), as the command-line tool does: problems
-// with the file itself are reported on `err` with kScriptError.
+// with the file itself are reported on `err` with kScriptError. An empty file (not one byte) is such a
+// problem: it is most likely a script that was never written out, not a scene.
 int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err, ScriptOptions options = {});
 
 } // namespace granulix::tools

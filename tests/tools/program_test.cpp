@@ -18,6 +18,7 @@ struct Invocation {
     std::string stdinFile;  // empty: /dev/null
     std::string skip;       // why this case cannot run here
     std::string stdoutFile; // empty: collected
+    std::string launch;     // empty: the built program, as the test's own user
 };
 
 Invocation invoke(std::string arguments, std::string stdinFile = "") {
@@ -52,6 +53,23 @@ Invocation scriptFile(const TempDir& dir, const std::string& name, const std::st
 
 const std::string kBlackHash = "framehash 7eca0182987c7775\n";
 
+// Root reads any file, so a file without permission is only refused to another user: the program is
+// run as "nobody", from a copy in the case's folder (the build folder may be closed to that user).
+void asAnotherUser(const TempDir& dir, Invocation& run) {
+    const std::string drop = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    if (std::system((drop + " true >/dev/null 2>&1").c_str()) != 0) {
+        run.skip = "running as root, and setpriv cannot switch to another user";
+        return;
+    }
+    std::error_code ec;
+    fs::copy_file(kSimPath, dir / "granulix-sim", ec);
+    if (ec) {
+        run.skip = "cannot copy the program: " + ec.message();
+        return;
+    }
+    run.launch = drop + " " + shellQuoted(path(dir, "granulix-sim"));
+}
+
 // Deterministic bytes of every value, NULs and line ends included.
 std::string garbage() {
     std::string bytes;
@@ -78,7 +96,14 @@ const Case kCases[] = {
      },
      2, [](const TempDir&) { return kBlackHash; },
      [](const TempDir&) { return std::string("<stdin>: line 2: unknown command 'nope'\n"); }},
-    {"empty file runs nothing", [](const TempDir& dir) { return scriptFile(dir, "empty.scene", ""); }, 0,
+    {"empty file", [](const TempDir& dir) { return scriptFile(dir, "empty.scene", ""); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir& dir) { return path(dir, "empty.scene") + ": the script is empty\n"; }},
+    {"empty standard input", [](const TempDir&) -> Invocation { return invoke("-"); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir&) { return std::string("<stdin>: the script is empty\n"); }},
+    {"only comments and blank lines run nothing",
+     [](const TempDir& dir) { return scriptFile(dir, "blank.scene", "# nothing yet\n\n \t\n"); }, 0,
      [](const TempDir&) { return std::string(); }, [](const TempDir&) { return std::string(); }},
     {"CRLF and byte-order mark",
      [](const TempDir& dir) {
@@ -101,7 +126,7 @@ const Case kCases[] = {
      [](const TempDir& dir) -> Invocation {
          Invocation run = scriptFile(dir, "locked.scene", "framehash\n");
          fs::permissions(dir / "locked.scene", fs::perms::none);
-         if (geteuid() == 0) run.skip = "root reads any file";
+         if (geteuid() == 0) asAnotherUser(dir, run);
          return run;
      },
      2, [](const TempDir&) { return std::string(); },
@@ -168,7 +193,7 @@ TEST(Program, ScriptSourcesAndBadInput) {
             std::printf("[ skipped  ] %s: %s\n", c.name, run.skip.c_str());
             continue;
         }
-        const Outcome o = runSim(dir, run.arguments, run.stdinFile, {}, run.stdoutFile);
+        const Outcome o = runSim(dir, run.arguments, run.stdinFile, {}, run.stdoutFile, run.launch);
         EXPECT_EQ(o.status, c.status);
         if (c.out) {
             EXPECT_EQ(o.out, c.out(dir));

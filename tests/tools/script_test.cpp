@@ -345,6 +345,36 @@ TEST(ScriptLimits, TicksAndBrushEventsStopAtTheLimit) {
     EXPECT_EQ(play("tick 1000000\n", options).status, kScriptError);
 }
 
+TEST(ScriptLimits, RestartPlaysTheNextScriptAsAFreshRunnerWould) {
+    ScriptOptions options;
+    options.maxTicks = 40;
+    options.maxBrushEvents = 4;
+    // Touches every part of the start: cells, emissions, the input state, the seed, the surface and both
+    // limits, and ends in a fault.
+    const std::string first = "rect 1 1 424 306 7\ncell 1000 1000 11 5 6 7 8 1\nemission 500 500 9\n"
+                              "select 12\nradius 36\nrain 20\nseed 77\nmove 200 100\npress right\n"
+                              "brush 4\ntick 40\npause\ntick\n";
+    const std::string next = "dump\nframehash\npress left\nbrush 4\ntick 40\ndump\nframehash\n";
+    const Outcome fresh = play(next, options);
+    ASSERT_EQ(fresh.status, kScriptOk) << fresh.err;
+
+    SceneRunner runner(options);
+    std::ostringstream out, err;
+    std::istringstream a(first);
+    EXPECT_EQ(runner.run(a, out, err, "first"), kScriptError);
+    runner.restart();
+    out.str("");
+    std::istringstream b(next);
+    EXPECT_EQ(runner.run(b, out, err, "next"), kScriptOk) << err.str();
+    EXPECT_EQ(out.str(), fresh.out);
+
+    // A change made straight through world() counts too.
+    runner.restart();
+    runner.world().cell(3, 4).material = 2;
+    runner.restart();
+    EXPECT_EQ(runner.world().cell(3, 4).material, 0);
+}
+
 TEST(ScriptLimits, FramesCanBeKeptOffTheDisk) {
     ScriptOptions options;
     options.writeFrames = false;

@@ -92,13 +92,15 @@ inline std::string shellQuoted(const std::string& text) {
 // Runs granulix-sim with the given arguments (already quoted for the shell) in folder `cwd`, standard
 // input from `stdinFile` (empty: /dev/null).
 // Standard output goes to `stdoutFile` when one is named (its text is then not collected).
+// `launch`, when given, is the shell words that start the program instead of the built one.
 inline Outcome runSim(const TempDir& dir, const std::string& arguments, const std::string& stdinFile = "",
-                      const fs::path& cwd = {}, const std::string& stdoutFile = "") {
+                      const fs::path& cwd = {}, const std::string& stdoutFile = "",
+                      const std::string& launch = "") {
     const fs::path outFile = dir / "stdout.txt";
     const fs::path errFile = dir / "stderr.txt";
     std::string command;
     if (!cwd.empty()) command += "cd " + shellQuoted(cwd.string()) + " && ";
-    command += shellQuoted(kSimPath) + " " + arguments + " <" +
+    command += (launch.empty() ? shellQuoted(kSimPath) : launch) + " " + arguments + " <" +
                shellQuoted(stdinFile.empty() ? "/dev/null" : stdinFile) + " >" +
                shellQuoted(stdoutFile.empty() ? outFile.string() : stdoutFile) + " 2>" +
                shellQuoted(errFile.string());

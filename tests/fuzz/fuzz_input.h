@@ -1,0 +1,79 @@
+// One fuzz input played as the fuzzer plays it, shared by the fuzzer and the test that replays its
+// seeds and the inputs it once crashed on.
+#pragma once
+
+#include "start_up_parts.h"
+#include "tools/scene_script.h"
+#include "world/catalogue.h"
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
+#include <utility>
+
+namespace granulix::tools::fuzzing {
+
+// With ASan, UBSan and coverage a tick takes 3 ms on an empty field and up to 50 ms on a full one, and
+// a brush event of the largest radius about 0.4 ms: within these limits an input's ticks and brush
+// events take well under a second together.
+inline ScriptOptions limits() {
+    ScriptOptions options;
+    options.maxTicks = 10;
+    options.maxBrushEvents = 200;
+    options.writeFrames = false;
+    return options;
+}
+
+// The limits do not bound every command: a `rect` (up to the whole grid), a `dump` (the whole grid)
+// and a `framehash` walk up to about a million cells or pixels, 30 to 50 ms each there, and a `frame`
+// (the PNG encoding) costs about twice that. Inputs with more of them than this are skipped rather
+// than played: they would only measure the machine's patience. The seed scenes stay within it.
+inline constexpr size_t kMaxWholeGridWork = 20;
+
+inline size_t wholeGridWork(std::string_view text) {
+    const auto count = [text](std::string_view word) {
+        size_t n = 0;
+        for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t frames = count("frame");
+    const size_t hashes = count("framehash");
+    return count("rect") + count("dump") + hashes + 2 * (frames - hashes);
+}
+
+// The input's bytes, read in place.
+class BytesBuffer : public std::streambuf {
+public:
+    explicit BytesBuffer(std::string_view bytes) {
+        // The get area is only read from: nothing is ever put back.
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+enum class Played { kSkipped, kRan, kFault, kStartUpPartsChanged };
+
+// Plays `bytes` from the start on `runner` (built with limits()); `out` and `err` get what the script
+// prints and its fault.
+inline Played playInput(SceneRunner& runner, std::string_view bytes, std::ostream& out, std::ostream& err) {
+    static const std::unique_ptr<World> started = [] {
+        auto world = std::make_unique<World>();
+        startUp(*world);
+        return world;
+    }();
+    if (wholeGridWork(bytes) > kMaxWholeGridWork) return Played::kSkipped;
+    runner.restart();
+    BytesBuffer buffer(bytes);
+    std::istream script(&buffer);
+    const int status = runner.run(script, out, err, "input");
+    // Read through the const view: the other one counts as a change and would make the next restart copy.
+    if (!granulix::testing::sameStartUpParts(std::as_const(runner).world(), *started))
+        return Played::kStartUpPartsChanged;
+    return status == kScriptOk ? Played::kRan : Played::kFault;
+}
+
+} // namespace granulix::tools::fuzzing
