@@ -50,18 +50,9 @@ trap 'exit 1' INT TERM HUP
 fail() { echo "cpu_use: $*" >&2; exit 1; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program exited"; }
 
-# The server picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-i=0
-while [ ! -s "$WORK/display" ]; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "the X server did not start"
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "the X server exited"
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$WORK/display")
-export DISPLAY
-xdpyinfo >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
+# shellcheck source=/dev/null
+. "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb "$WORK"
 
 "$APP" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
