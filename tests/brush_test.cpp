@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <utility>
@@ -14,6 +15,20 @@
 
 namespace granulix {
 namespace {
+
+// Every ring point of a brush of `radius` rings around (cx, cy), in the order the stamp is defined:
+// ring by ring outwards, each ring by rising angle from 0 to 360 inclusive. Points repeat (angle 360
+// is angle 0, and small rings round several angles to one cell) and may lie outside the grid; the
+// caller decides which to keep. The brush itself writes each distinct cell once, from precomputed rings;
+// this walk is the definition the tests hold it to.
+template <class Visit> void forEachRingPoint(int32_t cx, int32_t cy, int32_t radius, Visit&& visit) {
+    const int32_t rings = std::min(radius, kMaxBrushRadius);
+    for (int32_t ring = 1; ring <= rings; ++ring) {
+        const int32_t angleStep = 360 / (10 * ring);
+        for (int32_t angle = 0; angle <= 360; angle += angleStep)
+            visit(ringPoint(cx, cy, angle, ring));
+    }
+}
 
 using testing::Scene;
 using Offset = std::pair<int64_t, int64_t>;

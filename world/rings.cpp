@@ -10,8 +10,6 @@ namespace granulix {
 
 namespace {
 
-constexpr int32_t kLargestBrushRing = 36;
-
 struct RingTable {
     std::vector<RingOffset> offsets;
     std::vector<size_t> start; // ring r occupies offsets[start[r], start[r + 1])

@@ -20,6 +20,9 @@ inline constexpr int32_t kLargestTabledRing = 320;
 // 0..kLargestTabledRing (callers evaluate those point by point).
 std::span<const RingOffset> explosionRing(int32_t radius);
 
+// The brush's rings: ring i steps its angles by 360 div (10 x i), which is 0 beyond ring 36.
+inline constexpr int32_t kLargestBrushRing = 36;
+
 // The distinct offsets of brush ring `ring` (1..36), whose angles run 0, s, 2s, ... up to 360 with
 // s = 360 div (10 x ring); empty outside 1..36.
 std::span<const RingOffset> brushRing(int32_t ring);
