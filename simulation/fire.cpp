@@ -18,14 +18,56 @@ void ignite(World& world, Cell& target) {
 
 namespace {
 
-// One look of the fire at a cell: fire and empty space are left alone; a cell with time left loses one,
-// a cell with none catches fire.
-inline void expose(World& world, Cell& target) {
-    if (target.material == 0 || target.material == kFire) return;
-    if (target.timer != 0)
-        target.timer = wrapDecrement(target.timer);
-    else
+// Fire and empty space are all a look leaves alone; with fire being 4, a look passes over a cell
+// exactly when its material has no bit other than that one, which lets one test cover several cells.
+static_assert(kFire == 4);
+constexpr int32_t kNotPassedOver = ~kFire;
+
+// `looks` looks of fires at one cell: a cell with time left loses one per look, a cell with none
+// catches fire, and looks at it after that pass over.
+[[gnu::noinline]] void exposeRepeatedly(World& world, Cell& target, int64_t looks) {
+    if ((target.material & kNotPassedOver) == 0) return;
+    const int32_t timer = target.timer;
+    if (timer > 0 && timer >= looks) {
+        target.timer = timer - static_cast<int32_t>(looks);
+    } else if (timer >= 0) {
+        ignite(world, target); // its time runs out within these looks
+    } else {
+        // Counting down from below zero never reaches zero again within any number of looks a tick has.
+        target.timer = wrapAdd(timer, static_cast<int32_t>(-looks));
+    }
+}
+
+// One look at `target`. Which cells a look passes over (fire, empty space) and which it counts down
+// follow no pattern a branch predictor could learn, so the countdown is written back whether or not
+// it changed, and only the rare ignition is a decision.
+[[gnu::always_inline]] inline void look(World& world, Cell& target) {
+    const int32_t timer = target.timer;
+    const bool burnable = (target.material & kNotPassedOver) != 0;
+    if (burnable && timer == 0) [[unlikely]]
         ignite(world, target);
+    else
+        target.timer = wrapAdd(timer, -static_cast<int32_t>(burnable));
+}
+
+// One look at each of `count` cells, `stride` cells apart, starting at `first`. Each cell is looked at
+// once and a look changes only its own cell, so the order within the run does not matter: runs of
+// fire and empty space, the most common sight around a fire, are passed over four cells at a time.
+[[gnu::always_inline]] inline void exposeRun(World& world, Cell* first, std::ptrdiff_t stride,
+                                             int32_t count) {
+    Cell* target = first;
+    int32_t left = count;
+    for (; left >= 4; left -= 4, target += 4 * stride) {
+        const int32_t seen = target[0].material | target[stride].material | target[2 * stride].material |
+                             target[3 * stride].material;
+        if ((seen & kNotPassedOver) == 0) continue;
+        look(world, target[0]);
+        look(world, target[stride]);
+        look(world, target[2 * stride]);
+        look(world, target[3 * stride]);
+    }
+    for (; left > 0; --left, target += stride)
+        look(world, *target);
 }
 
 // No target lies beyond the grid on the right or below, so a longer reach only keeps hitting the
@@ -33,22 +75,16 @@ inline void expose(World& world, Cell& target) {
 constexpr int32_t kLongestReach = kGridLast;
 
 // Exposes the cells at distance 1..reach from `origin` (at index `at` on one axis), `stride` cells
-// apart. Towards the far side, cells past the grid's edge are not there to expose; towards the near
-// side, targets stop at index 2 (not 1) and that cell takes the rest of the looks.
-void exposeTowardsFar(World& world, Cell* origin, int32_t at, int32_t reach, std::ptrdiff_t stride) {
-    const int32_t steps = std::min(reach, kGridLast - at);
-    Cell* target = origin;
-    for (int32_t k = 1; k <= steps; ++k)
-        expose(world, *(target += stride));
-}
-void exposeTowardsNear(World& world, Cell* origin, int32_t at, int32_t reach, std::ptrdiff_t stride) {
-    const int32_t unclamped = std::clamp(at - 2, 0, reach); // at - k is still 2 or more
-    Cell* target = origin;
-    for (int32_t k = 1; k <= unclamped; ++k)
-        expose(world, *(target -= stride));
-    Cell& edge = *(origin - static_cast<std::ptrdiff_t>(at - 2) * stride); // index 2 on this axis
-    for (int32_t k = unclamped + 1; k <= reach; ++k)
-        expose(world, edge);
+// apart, on both sides. Towards the far side, cells past the grid's edge are not there to expose;
+// towards the near side, targets stop at index 2 (not 1) and that cell takes the rest of the looks.
+[[gnu::always_inline]] inline void exposeAxis(World& world, Cell* origin, int32_t at, int32_t reach,
+                                              std::ptrdiff_t stride) {
+    const int32_t far = std::min(reach, kGridLast - at);
+    if (far > 0) exposeRun(world, origin + stride, stride, far);
+    const int32_t near = std::clamp(at - 2, 0, reach); // at - k is still 2 or more
+    if (near > 0) exposeRun(world, origin - static_cast<std::ptrdiff_t>(near) * stride, stride, near);
+    if (reach > near)
+        exposeRepeatedly(world, *(origin - static_cast<std::ptrdiff_t>(at - 2) * stride), reach - near);
 }
 
 } // namespace
@@ -100,10 +136,8 @@ void fireStep(World& world, int32_t x, int32_t y) {
     // same, since what a cell becomes depends only on how many looks it takes.
     const int32_t reach = std::min(fire.reach, kLongestReach);
     if (reach <= 0) return;
-    exposeTowardsFar(world, &fire, x, reach, kGridSize);
-    exposeTowardsNear(world, &fire, x, reach, kGridSize);
-    exposeTowardsFar(world, &fire, y, reach, 1);
-    exposeTowardsNear(world, &fire, y, reach, 1);
+    exposeAxis(world, &fire, x, reach, kGridSize);
+    exposeAxis(world, &fire, y, reach, 1);
 }
 
 } // namespace granulix

@@ -3,14 +3,128 @@
 
 #include "world/world.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <utility>
+
 namespace granulix {
 
 // Counts a kind-3 cell's timer down; once it has run out the cell turns into its material's product,
 // or empties when there is none.
 void decayStep(const World& world, Cell& cell);
 
+// How a material moves: worked out from its weight and flows once, used for every move it makes.
+struct Motion {
+    int32_t step = 0;      // rows per move: weight / 10, truncated; positive is downwards
+    int32_t direction = 0; // +1 when falling, -1 when rising or still
+    bool falling = false;
+    bool flows = false;
+    int32_t span = 1; // how far the targets lie: max(|step|, 1), or 1001 (past the grid) above 500
+    uint32_t room = kGridLast - 2; // a position p has every target inside when p - span <= room, unsigned
+    // The six targets in order, as offsets in the column-by-column grid: straight, one row, the diagonal
+    // away from the sweep, sideways each way, the other diagonal.
+    std::array<std::ptrdiff_t, 6> targets{};
+};
+
+inline Motion motionOf(int32_t step, int32_t direction, bool falling, bool flows) {
+    const int64_t magnitude = step < 0 ? -int64_t{step} : int64_t{step};
+    const int32_t span = magnitude <= 1               ? 1
+                         : magnitude <= kGridLast / 2 ? static_cast<int32_t>(magnitude)
+                                                      : kGridSize;
+    const uint32_t room = span <= kGridLast / 2 ? static_cast<uint32_t>(kGridLast - 2 * span) : 0;
+    const std::ptrdiff_t d = step;
+    const std::ptrdiff_t s = direction;
+    constexpr std::ptrdiff_t kColumn = kGridSize;
+    return {step,
+            direction,
+            falling,
+            flows,
+            span,
+            room,
+            {d, s, -s * kColumn + d, d * kColumn, -d * kColumn, s * kColumn + d}};
+}
+
+namespace detail {
+
+// The move of a cell whose targets may lie outside the grid.
+void moveNearEdge(World& world, int32_t x, int32_t y, const Motion& motion);
+
+// Moves the cell into an empty target; only material and timer travel (and the reach, on the straight
+// move). A falling cell marks where it lands so the sweep, coming down the column, leaves it be.
+inline bool moveInto(Cell& cell, Cell& target, bool carryReach, bool falling) {
+    if (target.material != 0) return false;
+    target.material = cell.material;
+    target.timer = cell.timer;
+    if (carryReach) target.reach = cell.reach;
+    if (falling) target.moved = 1;
+    cell.material = 0;
+    return true;
+}
+
+// Nowhere to go: settle by weight through the cell below. Only material and timer change places.
+template <typename WeightOf>
+void settleByWeight(const WeightOf& weightOf, Cell& cell, Cell& below, bool falling) {
+    if (weightOf(below.material) < weightOf(cell.material)) {
+        std::swap(cell.material, below.material);
+        std::swap(cell.timer, below.timer);
+        if (falling) cell.moved = below.moved = 1;
+    }
+}
+
+// The tries of one move when every target lies inside the grid: the path nearly every cell takes.
+// A failed try changes nothing, so all six are looked at first and the earliest that can be taken is
+// made: one decision instead of a chain of hard-to-predict branches.
+template <typename WeightOf>
+void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& motion) {
+    Cell* const at = &cell;
+    const auto isFree = [at](std::ptrdiff_t offset) {
+        return static_cast<unsigned>(at[offset].material == 0);
+    };
+    const std::ptrdiff_t* const to = motion.targets.data();
+
+    // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
+    // occupied neighbour), then the other diagonal.
+    unsigned open = isFree(to[0]) | isFree(to[1]) << 1 | isFree(to[2]) << 2 | isFree(to[5]) << 5;
+    if (motion.flows) {
+        const bool pastLeft = (x + motion.step >= 2) & (at[-kGridSize].material != 0);
+        const bool pastRight = (x - motion.step >= 2) & (at[kGridSize].material != 0);
+        open |= (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3;
+        open |= (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4;
+    }
+    if (open != 0) {
+        const int taken = std::countr_zero(open);
+        Cell& target = at[to[taken]];
+        target.material = cell.material;
+        target.timer = cell.timer;
+        if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
+        if (motion.falling) target.moved = 1;
+        cell.material = 0;
+        return;
+    }
+    settleByWeight(weightOf, cell, at[1], motion.falling);
+}
+
+} // namespace detail
+
+// One move of `cell`, the cell at (x, y), with the motion of the material it held when the sweep
+// reached it; `weightOf` gives a material number's catalogue weight. Needs 1 <= x, y <= 999.
+template <typename WeightOf>
+void moveCellAt(World& world, const WeightOf& weightOf, Cell& cell, int32_t x, int32_t y,
+                const Motion& motion) {
+    if (static_cast<uint32_t>(x - motion.span) <= motion.room &&
+        static_cast<uint32_t>(y - motion.span) <= motion.room)
+        detail::moveInside(weightOf, cell, x, motion);
+    else
+        detail::moveNearEdge(world, x, y, motion);
+}
+
 // One move of the cell at (x, y) by `step` rows (down when positive), with the step, direction and
 // flows of the material the cell held when the sweep reached it. Needs 1 <= x <= 999, 1 <= y <= 999.
-void moveStep(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling, bool flows);
+inline void moveStep(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling,
+                     bool flows) {
+    const auto weightOf = [&world](int32_t m) { return world.material(m).weight; };
+    moveCellAt(world, weightOf, world.cell(x, y), x, y, motionOf(step, direction, falling, flows));
+}
 
 } // namespace granulix

@@ -6,10 +6,42 @@
 
 namespace granulix {
 
+// The cell takes on `result` as if freshly placed: its record's timer, reach and product, not burning,
+// marked so it rests until the next tick.
+void becomes(World& world, Cell& cell, int32_t result);
+
 // Tests below, then (only if that did not fire) above; then right, then (only if that did not fire)
 // left. Neighbours are read, never written; the cell can change once per pair. Upper and left
 // neighbours that a reaction changed earlier in this tick (marked) do not take part.
-// Needs 1 <= x, y <= 999.
-void reactionPass(World& world, int32_t x, int32_t y);
+// `cell` must have all four neighbours inside the grid (1 <= x, y <= 999).
+inline void reactionPassAt(World& world, Cell& cell) {
+    const Cell& below = *(&cell + 1);
+    const Cell& above = *(&cell - 1);
+    const Cell& right = *(&cell + kGridSize);
+    const Cell& left = *(&cell - kGridSize);
+
+    const int32_t* row = world.reactionRow(cell.material);
+    int32_t result = reactionIn(row, below.material);
+    if (result <= 0) {
+        result = reactionIn(row, above.material);
+        if (above.moved) result = 0;
+    }
+    if (result > 0) {
+        becomes(world, cell, result);
+        row = world.reactionRow(cell.material);
+    }
+
+    // The horizontal pair works with whatever the vertical pair left.
+    result = reactionIn(row, right.material);
+    if (result <= 0) {
+        result = reactionIn(row, left.material);
+        if (left.moved) result = 0;
+    }
+    if (result > 0) becomes(world, cell, result);
+}
+
+inline void reactionPass(World& world, int32_t x, int32_t y) {
+    reactionPassAt(world, world.cell(x, y));
+}
 
 } // namespace granulix

@@ -13,11 +13,23 @@
 
 namespace granulix {
 
-WorkingCopy workingCopy(const Tsur& record) {
-    return {record.kind, record.weight / 10, record.flows != 0, record.color};
-}
-
 namespace {
+
+// What a turn needs of the cell's material, taken when the sweep reaches the cell and kept for the
+// whole turn even if a reaction or a decay changes the material meanwhile.
+struct WorkingCopy {
+    int32_t kind;
+    uint32_t color;
+    int32_t weight;
+    Motion motion; // step = weight / 10, truncated toward zero
+};
+
+WorkingCopy workingCopy(const Tsur& record) {
+    const int32_t step = record.weight / 10;
+    const int32_t direction = signOf(1, step);
+    return {record.kind, record.color, record.weight,
+            motionOf(step, direction, direction == 1, record.flows != 0)};
+}
 
 // What one tick needs while it sweeps: the World, and the working copy of every material's record,
 // taken once per tick (the catalogue never changes while the sweep runs) so a turn indexes a small
@@ -26,40 +38,27 @@ struct Sweep {
     World& world;
     std::array<WorkingCopy, kMaxMaterial + 2> copies; // the last entry stands for numbers outside 0..100
 
+    std::array<uint32_t, kMaxMaterial + 2> colors; // as in the copies, but empty space draws black
+
     explicit Sweep(World& w) : world(w) {
-        for (int32_t m = 0; m <= kMaxMaterial + 1; ++m)
+        for (int32_t m = 0; m <= kMaxMaterial + 1; ++m) {
             copies[m] = workingCopy(w.material(m));
+            colors[m] = m == 0 ? 0 : copies[m].color;
+        }
     }
-    const WorkingCopy& copyOf(int32_t m) const {
-        return copies[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m : kMaxMaterial + 1];
+    static uint32_t entry(int32_t m) {
+        return static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? static_cast<uint32_t>(m)
+                                                                               : kMaxMaterial + 1;
     }
+    const WorkingCopy& copyOf(int32_t m) const { return copies[entry(m)]; }
+    uint32_t colorOf(int32_t m) const { return colors[entry(m)]; }
 };
 
-// The rest of the turn of a cell that holds a material, once it is drawn.
-[[gnu::noinline, gnu::flatten]] void occupiedCellTurn(World& world, const WorkingCopy self, Cell& cell,
-                                                      int32_t x, int32_t y) {
-    // A cell filled or changed earlier in this tick (or the last) rests this visit.
-    if (cell.moved || world.paused) {
-        cell.moved = 0;
-        return;
-    }
-
-    const int32_t direction = signOf(1, self.step);
-    const bool falling = direction == 1;
-
-    if (world.hasReactions(cell.material)) reactionPass(world, x, y);
-
-    // The behaviour is that of the kind the cell had when the sweep reached it.
-    switch (self.kind) {
-    case kMoving:
-        moveStep(world, x, y, self.step, direction, falling, self.flows);
-        break;
-    case kDecaying:
-        decayStep(world, cell);
-        moveStep(world, x, y, self.step, direction, falling, self.flows);
-        break;
+// The kinds that are rare in a field, out of line so the path of moving cells stays short.
+[[gnu::noinline]] void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y) {
+    switch (kind) {
     case kSwapping:
-        swapperStep(world, x, y, self.step);
+        swapperStep(world, x, y, step);
         break;
     case kExploding:
         explosionStep(world, x, y);
@@ -73,20 +72,34 @@ struct Sweep {
     }
 }
 
-// The turn of one cell: draw it into its pixel column, then (unless it rests) react and act.
-[[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const PixelColumn& column, int32_t x,
-                                            int32_t y) {
-    Cell& cell = sweep.world.cell(x, y);
-    // Draw the material the cell holds now, before anything in the turn changes it. Empty space only
-    // loses its mark (most of a field is empty, so this path is kept short).
-    if (cell.material == 0) {
-        column.draw(y, 0);
-        cell.moved = 0;
-        return;
+// The turn of a cell that holds a material and was not marked: it reacts, then acts.
+[[gnu::noinline]] void activeCellTurn(const Sweep& sweep, Cell& cell, int32_t x, int32_t y) {
+    World& world = sweep.world;
+    // The behaviour is that of the material the cell held when the sweep reached it.
+    const WorkingCopy& self = sweep.copyOf(cell.material);
+    if (world.hasReactions(cell.material)) reactionPassAt(world, cell);
+
+    if (self.kind == kMoving || self.kind == kDecaying) {
+        if (self.kind == kDecaying) decayStep(world, cell);
+        const auto weightOf = [&sweep](int32_t m) { return sweep.copyOf(m).weight; };
+        moveCellAt(world, weightOf, cell, x, y, self.motion);
+    } else if (self.kind != kStatic || sweep.copyOf(cell.material).kind == kBurning) {
+        // A static cell only has something to do when a reaction has just set it on fire.
+        rareKindTurn(world, self.kind, self.motion.step, x, y);
     }
-    const WorkingCopy self = sweep.copyOf(cell.material);
-    column.draw(y, self.color);
-    occupiedCellTurn(sweep.world, self, cell, x, y);
+}
+
+// The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
+// filled or changed earlier in this tick (or the last) rests this visit and loses its mark, as does
+// empty space.
+[[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const PixelColumn& column, Cell& cell,
+                                            int32_t x, int32_t y, bool paused) {
+    const int32_t material = cell.material;
+    column.draw(y, sweep.colorOf(material));
+    if (material != 0 && cell.moved == 0 && !paused)
+        activeCellTurn(sweep, cell, x, y);
+    else
+        cell.moved = 0;
 }
 
 } // namespace
@@ -100,13 +113,15 @@ void tick(World& world, DrawingSurface& surface, Turbopixels& pixels) {
     const int32_t sinkRow = height + 1;
 
     const Sweep sweep(world);
+    const bool paused = world.paused != 0;
     for (int32_t x = 1; x <= width - 1; ++x) {
         const PixelColumn column = pixelColumn(pixels, x);
+        Cell* const top = &world.cell(x, 0);
         for (int32_t y = 1; y < sinkRow; ++y)
-            cellTurn(sweep, column, x, y);
+            cellTurn(sweep, column, top[y], x, y, paused);
         // Whatever reaches the sink row is gone at its visit.
-        world.cell(x, sinkRow).material = 0;
-        cellTurn(sweep, column, x, sinkRow);
+        top[sinkRow].material = 0;
+        cellTurn(sweep, column, top[sinkRow], x, sinkRow, paused);
     }
 
     unlockSurface(pixels);

@@ -10,17 +10,6 @@
 
 namespace granulix {
 
-// What a turn needs of the cell's material, taken when the sweep reaches the cell and kept for the
-// whole turn even if a reaction or a decay changes the material meanwhile.
-struct WorkingCopy {
-    int32_t kind;
-    int32_t step; // weight / 10, truncated toward zero; positive is downwards
-    bool flows;
-    uint32_t color;
-};
-
-WorkingCopy workingCopy(const Tsur& record);
-
 // Locks the surface, sweeps columns 1..W-1 and rows 1..H+1 (row H+1 is the sink row, emptied at every
 // visit), unlocks and presents. W and H are the surface's size, kept within the grid.
 void tick(World& world, DrawingSurface& surface, Turbopixels& pixels);

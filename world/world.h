@@ -70,7 +70,8 @@ struct World {
     std::array<Cell, kGridSize * kGridSize> cells{};
     // R[self][neighbour], a row per self material. Written only through setReaction, which also keeps
     // `reactive` (does the row hold any reaction at all) so the tick can skip materials that never react.
-    std::array<int32_t, (kMaxMaterial + 1) * (kMaxMaterial + 1)> reactions{};
+    // One more row than there are materials: the all-zero row that numbers outside 0..100 react by.
+    std::array<int32_t, (kMaxMaterial + 2) * (kMaxMaterial + 1)> reactions{};
     std::array<uint8_t, kMaxMaterial + 1> reactive{};
     std::array<int32_t, kGridSize * kGridSize> emission{};
     int32_t mouseX = 0;
@@ -96,14 +97,25 @@ struct World {
     bool hasReactions(int32_t self) const {
         return static_cast<uint32_t>(self) <= static_cast<uint32_t>(kMaxMaterial) && reactive[self] != 0;
     }
-    // R[self][neighbour]; numbers outside 0..100 take part in no reaction.
-    int32_t reaction(int32_t self, int32_t neighbour) const {
-        if (static_cast<uint32_t>(self) > static_cast<uint32_t>(kMaxMaterial) ||
-            static_cast<uint32_t>(neighbour) > static_cast<uint32_t>(kMaxMaterial))
-            return 0;
-        return reactions[static_cast<size_t>(self) * (kMaxMaterial + 1) + neighbour];
+    // The row R[self][...]: read it with reactionIn. A number outside 0..100 gets the all-zero row.
+    const int32_t* reactionRow(int32_t self) const {
+        const uint32_t row = static_cast<uint32_t>(self) <= static_cast<uint32_t>(kMaxMaterial)
+                                 ? static_cast<uint32_t>(self)
+                                 : static_cast<uint32_t>(kMaxMaterial + 1);
+        return reactions.data() + static_cast<size_t>(row) * (kMaxMaterial + 1);
     }
+    // R[self][neighbour]; numbers outside 0..100 take part in no reaction.
+    int32_t reaction(int32_t self, int32_t neighbour) const;
 };
+
+// What a row of R holds for a neighbour; a neighbour outside 0..100 reacts with nothing.
+inline int32_t reactionIn(const int32_t* row, int32_t neighbour) {
+    return static_cast<uint32_t>(neighbour) <= static_cast<uint32_t>(kMaxMaterial) ? row[neighbour] : 0;
+}
+
+inline int32_t World::reaction(int32_t self, int32_t neighbour) const {
+    return reactionIn(reactionRow(self), neighbour);
+}
 
 inline bool insideGrid(int64_t x, int64_t y) {
     return x >= 0 && x <= kGridLast && y >= 0 && y <= kGridLast;
