@@ -86,12 +86,10 @@ void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& m
     // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
     // occupied neighbour), then the other diagonal.
     unsigned open = isFree(to[0]) | isFree(to[1]) << 1 | isFree(to[2]) << 2 | isFree(to[5]) << 5;
-    if (motion.flows) {
-        const bool pastLeft = (x + motion.step >= 2) & (at[-kGridSize].material != 0);
-        const bool pastRight = (x - motion.step >= 2) & (at[kGridSize].material != 0);
-        open |= (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3;
-        open |= (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4;
-    }
+    const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
+    const bool pastRight = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
+    open |= (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3;
+    open |= (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4;
     if (open != 0) {
         const int taken = std::countr_zero(open);
         Cell& target = at[to[taken]];

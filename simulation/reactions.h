@@ -4,6 +4,8 @@
 
 #include "world/world.h"
 
+#include <algorithm>
+
 namespace granulix {
 
 // The cell takes on `result` as if freshly placed: its record's timer, reach and product, not burning,
@@ -21,6 +23,12 @@ inline void reactionPassAt(World& world, Cell& cell) {
     const Cell& left = *(&cell - kGridSize);
 
     const int32_t* row = world.reactionRow(cell.material);
+    // Most turns change nothing: one test settles that, so a field of materials that do and do not
+    // react leaves no hard-to-predict branch behind.
+    const int32_t any = std::max(std::max(reactionIn(row, below.material), reactionIn(row, above.material)),
+                                 std::max(reactionIn(row, right.material), reactionIn(row, left.material)));
+    if (any <= 0) return;
+
     int32_t result = reactionIn(row, below.material);
     if (result <= 0) {
         result = reactionIn(row, above.material);

@@ -95,8 +95,13 @@ struct Sweep {
 [[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const PixelColumn& column, Cell& cell,
                                             int32_t x, int32_t y, bool paused) {
     const int32_t material = cell.material;
+    if (material == 0) { // most of a field is empty: its path is kept shortest
+        column.draw(y, 0);
+        cell.moved = 0;
+        return;
+    }
     column.draw(y, sweep.colorOf(material));
-    if (material != 0 && cell.moved == 0 && !paused)
+    if (cell.moved == 0 && !paused)
         activeCellTurn(sweep, cell, x, y);
     else
         cell.moved = 0;
