@@ -1,5 +1,6 @@
 #include "median_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -37,21 +38,26 @@ void MedianTableReporter::ReportRuns(const std::vector<Run>& runs) {
         // With repetitions, keep the median aggregate; a single run stands for itself.
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-        if (median || single) medians_.emplace_back(run.run_name.function_name, run.GetAdjustedCPUTime());
+        if (median || single)
+            medians_.push_back({run.family_index, run.run_name.function_name, run.GetAdjustedCPUTime()});
     }
 }
 
 bool MedianTableReporter::finish(const std::string& path) const {
+    // Interleaved repetitions report in a random order; the table keeps the order of registration.
+    std::vector<Median> rows = medians_;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Median& a, const Median& b) { return a.order < b.order; });
     double floor = 0;
-    for (const auto& [name, ns] : medians_)
-        if (name == "memory_pass") floor = ns;
+    for (const auto& row : rows)
+        if (row.name == "memory_pass") floor = row.ns;
 
     std::ostringstream table;
     table << "| benchmark | median | ratio to memory_pass |\n|---|---|---|\n";
-    for (const auto& [name, ns] : medians_) {
+    for (const auto& row : rows) {
         char ratio[32] = "-";
-        if (floor > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ns / floor);
-        table << "| " << name << " | " << formatTime(ns) << " | " << ratio << " |\n";
+        if (floor > 0) std::snprintf(ratio, sizeof ratio, "%.2f", row.ns / floor);
+        table << "| " << row.name << " | " << formatTime(row.ns) << " | " << ratio << " |\n";
     }
     std::cout << '\n' << table.str();
 

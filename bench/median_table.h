@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace granulix::bench {
@@ -17,7 +17,12 @@ public:
     bool finish(const std::string& path) const;
 
 private:
-    std::vector<std::pair<std::string, double>> medians_; // name, nanoseconds per iteration
+    struct Median {
+        int64_t order; // the benchmark's place among those registered: runs may come in any order
+        std::string name;
+        double ns; // per iteration
+    };
+    std::vector<Median> medians_;
 };
 
 } // namespace granulix::bench

@@ -97,7 +97,8 @@ struct Sweep {
     const int32_t material = cell.material;
     if (material == 0) { // most of a field is empty: its path is kept shortest
         column.draw(y, 0);
-        cell.moved = 0;
+        // Only written when set, so a quiet field leaves its cells' memory clean.
+        if (cell.moved != 0) cell.moved = 0;
         return;
     }
     column.draw(y, sweep.colorOf(material));
