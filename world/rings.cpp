@@ -21,17 +21,22 @@ struct RingTable {
 
 // Appends the distinct offsets of one ring, sorted so a ring is written column by column.
 void appendRing(RingTable& table, int32_t radius, int32_t angleStep) {
-    std::vector<RingOffset> points;
+    // Sorted as single numbers ordered like (dx, dy): the explosion table sorts 321 rings of 361 points
+    // the first time anything explodes.
+    const auto key = [](int64_t dx, int64_t dy) {
+        return static_cast<uint32_t>(dx + 0x8000) << 16 | static_cast<uint32_t>(dy + 0x8000);
+    };
+    std::vector<uint32_t> keys;
+    keys.reserve(static_cast<size_t>(360 / angleStep + 1));
     for (int32_t angle = 0; angle <= 360; angle += angleStep) {
         const GridPoint p = ringPoint(0, 0, angle, radius);
-        points.push_back({static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)});
+        keys.push_back(key(p.x, p.y));
     }
-    const auto key = [](RingOffset o) { return std::pair{o.dx, o.dy}; };
-    std::sort(points.begin(), points.end(), [&](RingOffset a, RingOffset b) { return key(a) < key(b); });
-    points.erase(std::unique(points.begin(), points.end(),
-                             [&](RingOffset a, RingOffset b) { return key(a) == key(b); }),
-                 points.end());
-    table.offsets.insert(table.offsets.end(), points.begin(), points.end());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const uint32_t k : keys)
+        table.offsets.push_back({static_cast<int16_t>(static_cast<int32_t>(k >> 16) - 0x8000),
+                                 static_cast<int16_t>(static_cast<int32_t>(k & 0xFFFF) - 0x8000)});
     table.start.push_back(table.offsets.size());
 }
 
