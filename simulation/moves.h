@@ -22,9 +22,10 @@ struct Motion {
     bool flows = false;
     int32_t span = 1; // how far the targets lie: max(|step|, 1), or 1001 (past the grid) above 500
     uint32_t room = kGridLast - 2; // a position p has every target inside when p - span <= room, unsigned
-    // The six targets in order, as offsets in the column-by-column grid: straight, one row, the diagonal
-    // away from the sweep, sideways each way, the other diagonal.
-    std::array<std::ptrdiff_t, 6> targets{};
+    // The six targets in order, as byte offsets in the column-by-column grid (they are added to a cell's
+    // address as they are): straight, one row, the diagonal away from the sweep, sideways each way, the
+    // other diagonal.
+    std::array<std::ptrdiff_t, 6> targetBytes{};
 };
 
 inline Motion motionOf(int32_t step, int32_t direction, bool falling, bool flows) {
@@ -33,8 +34,9 @@ inline Motion motionOf(int32_t step, int32_t direction, bool falling, bool flows
                          : magnitude <= kGridLast / 2 ? static_cast<int32_t>(magnitude)
                                                       : kGridSize;
     const uint32_t room = span <= kGridLast / 2 ? static_cast<uint32_t>(kGridLast - 2 * span) : 0;
-    const std::ptrdiff_t d = step;
-    const std::ptrdiff_t s = direction;
+    constexpr std::ptrdiff_t kCell = sizeof(Cell);
+    const std::ptrdiff_t d = step * kCell;
+    const std::ptrdiff_t s = direction * kCell;
     constexpr std::ptrdiff_t kColumn = kGridSize;
     return {step,
             direction,
@@ -78,10 +80,13 @@ void settleByWeight(const WeightOf& weightOf, Cell& cell, Cell& below, bool fall
 template <typename WeightOf>
 void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& motion) {
     Cell* const at = &cell;
-    const auto isFree = [at](std::ptrdiff_t offset) {
-        return static_cast<unsigned>(at[offset].material == 0);
+    const auto targetAt = [at](std::ptrdiff_t bytes) {
+        return reinterpret_cast<Cell*>(reinterpret_cast<char*>(at) + bytes);
     };
-    const std::ptrdiff_t* const to = motion.targets.data();
+    const auto isFree = [&targetAt](std::ptrdiff_t bytes) {
+        return static_cast<unsigned>(targetAt(bytes)->material == 0);
+    };
+    const std::ptrdiff_t* const to = motion.targetBytes.data();
 
     // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
     // occupied neighbour), then the other diagonal.
@@ -92,7 +97,7 @@ void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& m
     open |= (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4;
     if (open != 0) {
         const int taken = std::countr_zero(open);
-        Cell& target = at[to[taken]];
+        Cell& target = *targetAt(to[taken]);
         target.material = cell.material;
         target.timer = cell.timer;
         if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
