@@ -38,20 +38,15 @@ struct Sweep {
     World& world;
     std::array<WorkingCopy, kMaxMaterial + 2> copies; // the last entry stands for numbers outside 0..100
 
-    std::array<uint32_t, kMaxMaterial + 2> colors; // as in the copies, but empty space draws black
-
     explicit Sweep(World& w) : world(w) {
-        for (int32_t m = 0; m <= kMaxMaterial + 1; ++m) {
+        for (int32_t m = 0; m <= kMaxMaterial + 1; ++m)
             copies[m] = workingCopy(w.material(m));
-            colors[m] = m == 0 ? 0 : copies[m].color;
-        }
     }
     static uint32_t entry(int32_t m) {
         return static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? static_cast<uint32_t>(m)
                                                                                : kMaxMaterial + 1;
     }
     const WorkingCopy& copyOf(int32_t m) const { return copies[entry(m)]; }
-    uint32_t colorOf(int32_t m) const { return colors[entry(m)]; }
 };
 
 // The kinds that are rare in a field, out of line so the path of moving cells stays short.
@@ -101,7 +96,7 @@ struct Sweep {
         if (cell.moved != 0) cell.moved = 0;
         return;
     }
-    column.draw(y, sweep.colorOf(material));
+    column.draw(y, sweep.copyOf(material).color);
     if (cell.moved == 0 && !paused)
         activeCellTurn(sweep, cell, x, y);
     else
