@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Granulix"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/granulix.svg")));
 
-    // The one World of the run, zero-filled before the window exists; about 28 MB, so on the heap.
+    // The one World of the run, all zero before the window exists.
     auto world = std::make_unique<granulix::World>();
     granulix::ui::Twd_main wd_main(*world);
     wd_main.show();

@@ -1,6 +1,8 @@
 // The World: every piece of state the simulation works on, as plain data.
 #pragma once
 
+#include "world/zeroed_grid.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -63,17 +65,19 @@ struct Cell {
     int32_t burning = 0;
 };
 
-// Everything lives in fixed arrays: a World is allocated once (it is about 28 MB, so on the heap) and
-// nothing in it is ever allocated again. Grids are stored column by column, matching the sweep.
+inline constexpr size_t kGridCells = size_t{kGridSize} * kGridSize;
+
+// Everything lives in fixed arrays: a World is allocated once and nothing in it is ever allocated
+// again. Grids are stored column by column, matching the sweep.
 struct World {
     Tallsur state;
-    std::array<Cell, kGridSize * kGridSize> cells{};
+    ZeroedGrid<Cell, kGridCells> cells;
     // R[self][neighbour], a row per self material. Written only through setReaction, which also keeps
     // `reactive` (does the row hold any reaction at all) so the tick can skip materials that never react.
     // One more row than there are materials: the all-zero row that numbers outside 0..100 react by.
     std::array<int32_t, (kMaxMaterial + 2) * (kMaxMaterial + 1)> reactions{};
     std::array<uint8_t, kMaxMaterial + 1> reactive{};
-    std::array<int32_t, kGridSize * kGridSize> emission{};
+    ZeroedGrid<int32_t, kGridCells> emission;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     uint8_t paused = 0;
