@@ -211,6 +211,44 @@ TEST(World, SetReactionReplacesAndIgnoresBadNumbers) {
     EXPECT_EQ(world->reaction(101, 0), 0);
 }
 
+// The grids own memory of their own: a World made where an earlier one was freed still starts all zero,
+// and a copied World shares nothing with its original.
+TEST(World, GridsStartZeroAndCopiesAreIndependent) {
+    const std::pair<int32_t, int32_t> spots[] = {{0, 0}, {500, 300}, {kGridLast, kGridLast}};
+    const auto dirty = [&spots](World& w, int32_t value) {
+        for (const auto& [x, y] : spots) {
+            w.cell(x, y) = Cell{value, value, 1, value, value, value};
+            w.emissionAt(x, y) = value;
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        auto world = std::make_unique<World>();
+        for (const auto& [x, y] : spots) {
+            const Cell& c = world->cell(x, y);
+            EXPECT_EQ(std::tie(c.material, c.timer, c.moved, c.reach, c.product, c.burning),
+                      std::make_tuple(0, 0, uint8_t{0}, 0, 0, 0))
+                << "round " << round << " at " << x << "," << y;
+            EXPECT_EQ(world->emissionAt(x, y), 0);
+        }
+        dirty(*world, 7 + round);
+    }
+
+    auto original = std::make_unique<World>();
+    dirty(*original, 5);
+    auto copy = std::make_unique<World>(*original);
+    EXPECT_EQ(copy->cell(500, 300).material, 5);
+    EXPECT_EQ(copy->emissionAt(kGridLast, kGridLast), 5);
+    dirty(*copy, 9);
+    EXPECT_EQ(original->cell(500, 300).material, 5);
+    EXPECT_EQ(original->emissionAt(0, 0), 5);
+
+    *copy = *original; // assignment copies the cells back
+    EXPECT_EQ(copy->cell(kGridLast, kGridLast).timer, 5);
+    const World& same = *copy;
+    *copy = same; // and assigning a World to itself keeps them
+    EXPECT_EQ(copy->emissionAt(500, 300), 5);
+}
+
 TEST(World, CountersWrapWithoutOverflow) {
     EXPECT_EQ(wrapDecrement(INT32_MIN), INT32_MAX);
     EXPECT_EQ(wrapAdd(INT32_MAX, 1), INT32_MIN);
