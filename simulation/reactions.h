@@ -15,41 +15,37 @@ void becomes(World& world, Cell& cell, int32_t result);
 // Tests below, then (only if that did not fire) above; then right, then (only if that did not fire)
 // left. Neighbours are read, never written; the cell can change once per pair. Upper and left
 // neighbours that a reaction changed earlier in this tick (marked) do not take part.
-// `cell` must have all four neighbours inside the grid (1 <= x, y <= 999).
-inline void reactionPassAt(World& world, Cell& cell) {
+// `cell` must have all four neighbours inside the grid (1 <= x, y <= 999); `row` is its material's row
+// of the reaction table.
+inline void reactionPassAt(World& world, Cell& cell, const int32_t* row) {
     const Cell& below = *(&cell + 1);
     const Cell& above = *(&cell - 1);
     const Cell& right = *(&cell + kGridSize);
     const Cell& left = *(&cell - kGridSize);
 
-    const int32_t* row = world.reactionRow(cell.material);
+    const int32_t fromBelow = reactionIn(row, below.material);
+    const int32_t fromAbove = reactionIn(row, above.material);
+    int32_t fromRight = reactionIn(row, right.material);
+    int32_t fromLeft = reactionIn(row, left.material);
     // Most turns change nothing: one test settles that, so a field of materials that do and do not
     // react leaves no hard-to-predict branch behind.
-    const int32_t any = std::max(std::max(reactionIn(row, below.material), reactionIn(row, above.material)),
-                                 std::max(reactionIn(row, right.material), reactionIn(row, left.material)));
-    if (any <= 0) return;
+    if (std::max({fromBelow, fromAbove, fromRight, fromLeft}) <= 0) return;
 
-    int32_t result = reactionIn(row, below.material);
-    if (result <= 0) {
-        result = reactionIn(row, above.material);
-        if (above.moved) result = 0;
-    }
+    int32_t result = fromBelow > 0 ? fromBelow : (above.moved != 0 ? 0 : fromAbove);
     if (result > 0) {
         becomes(world, cell, result);
+        // The horizontal pair works with whatever the vertical pair left.
         row = world.reactionRow(cell.material);
+        fromRight = reactionIn(row, right.material);
+        fromLeft = reactionIn(row, left.material);
     }
-
-    // The horizontal pair works with whatever the vertical pair left.
-    result = reactionIn(row, right.material);
-    if (result <= 0) {
-        result = reactionIn(row, left.material);
-        if (left.moved) result = 0;
-    }
+    result = fromRight > 0 ? fromRight : (left.moved != 0 ? 0 : fromLeft);
     if (result > 0) becomes(world, cell, result);
 }
 
 inline void reactionPass(World& world, int32_t x, int32_t y) {
-    reactionPassAt(world, world.cell(x, y));
+    Cell& cell = world.cell(x, y);
+    reactionPassAt(world, cell, world.reactionRow(cell.material));
 }
 
 } // namespace granulix

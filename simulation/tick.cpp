@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace granulix {
 
@@ -21,13 +22,15 @@ struct WorkingCopy {
     int32_t kind;
     uint32_t color;
     int32_t weight;
-    Motion motion; // step = weight / 10, truncated toward zero
+    const int32_t* reactions; // the material's row of the reaction table; null when it never reacts
+    Motion motion;            // step = weight / 10, truncated toward zero
 };
 
-WorkingCopy workingCopy(const Tsur& record) {
+WorkingCopy workingCopy(const World& world, int32_t m) {
+    const Tsur& record = world.material(m);
     const int32_t step = record.weight / 10;
     const int32_t direction = signOf(1, step);
-    return {record.kind, record.color, record.weight,
+    return {record.kind, record.color, record.weight, world.hasReactions(m) ? world.reactionRow(m) : nullptr,
             motionOf(step, direction, direction == 1, record.flows != 0)};
 }
 
@@ -40,7 +43,7 @@ struct Sweep {
 
     explicit Sweep(World& w) : world(w) {
         for (int32_t m = 0; m <= kMaxMaterial + 1; ++m)
-            copies[m] = workingCopy(w.material(m));
+            copies[m] = workingCopy(w, m);
     }
     static uint32_t entry(int32_t m) {
         return static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? static_cast<uint32_t>(m)
@@ -68,11 +71,12 @@ struct Sweep {
 }
 
 // The turn of a cell that holds a material and was not marked: it reacts, then acts.
-[[gnu::noinline]] void activeCellTurn(const Sweep& sweep, Cell& cell, int32_t x, int32_t y) {
+// `self` is the working copy of the material the cell holds as its turn begins: the behaviour is that
+// material's even if a reaction changes it.
+[[gnu::noinline]] void activeCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
+                                      int32_t y) {
     World& world = sweep.world;
-    // The behaviour is that of the material the cell held when the sweep reached it.
-    const WorkingCopy& self = sweep.copyOf(cell.material);
-    if (world.hasReactions(cell.material)) reactionPassAt(world, cell);
+    if (self.reactions != nullptr) reactionPassAt(world, cell, self.reactions);
 
     if (self.kind == kMoving || self.kind == kDecaying) {
         if (self.kind == kDecaying) decayStep(world, cell);
@@ -86,19 +90,21 @@ struct Sweep {
 
 // The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
 // filled or changed earlier in this tick (or the last) rests this visit and loses its mark, as does
-// empty space.
-[[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const PixelColumn& column, Cell& cell,
-                                            int32_t x, int32_t y, bool paused) {
+// empty space. `draw` puts the cell's pixel.
+template <typename Draw>
+[[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const Draw& draw, Cell& cell, int32_t x,
+                                            int32_t y, bool paused) {
     const int32_t material = cell.material;
     if (material == 0) { // most of a field is empty: its path is kept shortest
-        column.draw(y, 0);
+        draw(0);
         // Only written when set, so a quiet field leaves its cells' memory clean.
         if (cell.moved != 0) cell.moved = 0;
         return;
     }
-    column.draw(y, sweep.copyOf(material).color);
+    const WorkingCopy& self = sweep.copyOf(material);
+    draw(self.color);
     if (cell.moved == 0 && !paused)
-        activeCellTurn(sweep, cell, x, y);
+        activeCellTurn(sweep, self, cell, x, y);
     else
         cell.moved = 0;
 }
@@ -118,11 +124,23 @@ void tick(World& world, DrawingSurface& surface, Turbopixels& pixels) {
     for (int32_t x = 1; x <= width - 1; ++x) {
         const PixelColumn column = pixelColumn(pixels, x);
         Cell* const top = &world.cell(x, 0);
-        for (int32_t y = 1; y < sinkRow; ++y)
-            cellTurn(sweep, column, top[y], x, y, paused);
+        // The rows on the surface are drawn without a check per pixel; the rows below it (the last
+        // one and the sink row, normally) are swept all the same.
+        const int32_t drawnEnd = std::clamp(column.rows, 1, sinkRow);
+        int32_t y = 1;
+        for (; y < drawnEnd; ++y) {
+            uint8_t* const pixel = column.top + y * column.pitch;
+            cellTurn(
+                sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], x, y, paused);
+        }
+        for (; y < sinkRow; ++y)
+            cellTurn(
+                sweep, [](uint32_t) {}, top[y], x, y, paused);
         // Whatever reaches the sink row is gone at its visit.
         top[sinkRow].material = 0;
-        cellTurn(sweep, column, top[sinkRow], x, sinkRow, paused);
+        cellTurn(
+            sweep, [&column, sinkRow](uint32_t value) { column.draw(sinkRow, value); }, top[sinkRow], x,
+            sinkRow, paused);
     }
 
     unlockSurface(pixels);

@@ -37,7 +37,7 @@ void setEmission(World& world, int32_t material, int32_t emitMaterial, int32_t e
 
 void setReaction(World& world, int32_t self, int32_t neighbour, int32_t result) {
     if (!isMaterialNumber(self) || !isMaterialNumber(neighbour)) return;
-    const size_t row = static_cast<size_t>(self) * (kMaxMaterial + 1);
+    const size_t row = static_cast<size_t>(self) * kReactionRowLength;
     world.reactions[row + neighbour] = result;
     world.reactive[self] =
         std::any_of(world.reactions.begin() + row, world.reactions.begin() + row + kMaxMaterial + 1,

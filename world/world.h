@@ -3,6 +3,7 @@
 
 #include "world/zeroed_grid.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -66,6 +67,7 @@ struct Cell {
 };
 
 inline constexpr size_t kGridCells = size_t{kGridSize} * kGridSize;
+inline constexpr size_t kReactionRowLength = kMaxMaterial + 2;
 
 // Everything lives in fixed arrays: a World is allocated once and nothing in it is ever allocated
 // again. Grids are stored column by column, matching the sweep.
@@ -74,8 +76,9 @@ struct World {
     ZeroedGrid<Cell, kGridCells> cells;
     // R[self][neighbour], a row per self material. Written only through setReaction, which also keeps
     // `reactive` (does the row hold any reaction at all) so the tick can skip materials that never react.
-    // One more row than there are materials: the all-zero row that numbers outside 0..100 react by.
-    std::array<int32_t, (kMaxMaterial + 2) * (kMaxMaterial + 1)> reactions{};
+    // One more row and column than there are materials, both all zero: the row that numbers outside
+    // 0..100 react by, and the column they are read from as neighbours.
+    std::array<int32_t, kReactionRowLength * kReactionRowLength> reactions{};
     std::array<uint8_t, kMaxMaterial + 1> reactive{};
     ZeroedGrid<int32_t, kGridCells> emission;
     int32_t mouseX = 0;
@@ -106,15 +109,15 @@ struct World {
         const uint32_t row = static_cast<uint32_t>(self) <= static_cast<uint32_t>(kMaxMaterial)
                                  ? static_cast<uint32_t>(self)
                                  : static_cast<uint32_t>(kMaxMaterial + 1);
-        return reactions.data() + static_cast<size_t>(row) * (kMaxMaterial + 1);
+        return reactions.data() + static_cast<size_t>(row) * kReactionRowLength;
     }
     // R[self][neighbour]; numbers outside 0..100 take part in no reaction.
     int32_t reaction(int32_t self, int32_t neighbour) const;
 };
 
-// What a row of R holds for a neighbour; a neighbour outside 0..100 reacts with nothing.
+// What a row of R holds for a neighbour; a neighbour outside 0..100 reads the all-zero last column.
 inline int32_t reactionIn(const int32_t* row, int32_t neighbour) {
-    return static_cast<uint32_t>(neighbour) <= static_cast<uint32_t>(kMaxMaterial) ? row[neighbour] : 0;
+    return row[std::min(static_cast<uint32_t>(neighbour), static_cast<uint32_t>(kMaxMaterial + 1))];
 }
 
 inline int32_t World::reaction(int32_t self, int32_t neighbour) const {
