@@ -74,14 +74,23 @@ constexpr int32_t kNotPassedOver = ~kFire;
 // clamped cells in column 2 and row 2; the cap keeps a corrupt reach from stalling a tick.
 constexpr int32_t kLongestReach = kGridLast;
 
+// Reaches up to this many cells are looked at cell by cell, without the runs' bookkeeping.
+constexpr int32_t kShortReach = 2;
+
 // Exposes the cells at distance 1..reach from `origin` (at index `at` on one axis), `stride` cells
 // apart, on both sides. Towards the far side, cells past the grid's edge are not there to expose;
 // towards the near side, targets stop at index 2 (not 1) and that cell takes the rest of the looks.
 [[gnu::always_inline]] inline void exposeAxis(World& world, Cell* origin, int32_t at, int32_t reach,
                                               std::ptrdiff_t stride) {
     const int32_t far = std::min(reach, kGridLast - at);
-    if (far > 0) exposeRun(world, origin + stride, stride, far);
     const int32_t near = std::clamp(at - 2, 0, reach); // at - k is still 2 or more
+    if (far == reach && near == reach && (origin->material & kNotPassedOver) == 0) {
+        // Both sides whole and the fire's own cell one that a look passes over (fire, or empty space
+        // once burnt out): one run across it, so the runs split less often into leftover single looks.
+        exposeRun(world, origin - static_cast<std::ptrdiff_t>(reach) * stride, stride, 2 * reach + 1);
+        return;
+    }
+    if (far > 0) exposeRun(world, origin + stride, stride, far);
     if (near > 0) exposeRun(world, origin - static_cast<std::ptrdiff_t>(near) * stride, stride, near);
     if (reach > near)
         exposeRepeatedly(world, *(origin - static_cast<std::ptrdiff_t>(at - 2) * stride), reach - near);
@@ -136,6 +145,19 @@ void fireStep(World& world, int32_t x, int32_t y) {
     // same, since what a cell becomes depends only on how many looks it takes.
     const int32_t reach = std::min(fire.reach, kLongestReach);
     if (reach <= 0) return;
+    if (reach <= kShortReach && x - 2 >= reach && y - 2 >= reach && x + reach <= kGridLast &&
+        y + reach <= kGridLast) {
+        // The long-burning fires of smoke bombs, spirit and wax reach one or two cells: well inside
+        // the grid, their few looks are taken directly.
+        Cell* const at = &fire;
+        for (int32_t k = 1; k <= reach; ++k) {
+            look(world, at[k]);
+            look(world, at[-k]);
+            look(world, at[k * kGridSize]);
+            look(world, at[-k * kGridSize]);
+        }
+        return;
+    }
     exposeAxis(world, &fire, x, reach, kGridSize);
     exposeAxis(world, &fire, y, reach, 1);
 }

@@ -240,6 +240,26 @@ TEST(Fire, OneExposureWearsDownOrIgnites) {
     }
 }
 
+// Any kind-2 material burns like fire, but only fire and empty space are passed over by looks: a fire
+// of another material must still never look at its own cell, whatever its reach.
+TEST(Fire, AFireOfAnotherMaterialNeverExposesItself) {
+    for (const int32_t reach : {1, 2, 3, 6, 50}) {
+        SCOPED_TRACE(reach);
+        Scene s;
+        registerMaterial(s.w(), "Test fire", kBurning, 0, 0, 500, false, 0, 0, 0);
+        const int32_t ownFire = s.w().state.count;
+        Cell& f = s.at(200, 150);
+        f = Cell{ownFire, 5, 0, reach, 0, 0};
+        s.at(200 + reach, 150) = Cell{kWall, -1, 0, 0, 0, 0};
+        s.at(200, 150 - reach) = Cell{kWall, -1, 0, 0, 0, 0};
+        fireStep(s.w(), 200, 150);
+        EXPECT_EQ(f.material, ownFire);
+        EXPECT_EQ(f.timer, 4); // its own burning down, nothing more
+        EXPECT_EQ(s.at(200 + reach, 150).timer, -2);
+        EXPECT_EQ(s.at(200, 150 - reach).timer, -2);
+    }
+}
+
 TEST(Fire, NegativeTimersAreWornDownForeverAndNeverCatch) {
     Scene s;
     setFire(s, 99, 100, 1000, 1);
