@@ -90,10 +90,10 @@ struct Sweep {
 
 // The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
 // filled or changed earlier in this tick (or the last) rests this visit and loses its mark, as does
-// empty space. `draw` puts the cell's pixel.
-template <typename Draw>
+// empty space, and while the game is paused every cell rests. `draw` puts the cell's pixel.
+template <bool kPaused, typename Draw>
 [[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const Draw& draw, Cell& cell, int32_t x,
-                                            int32_t y, bool paused) {
+                                            int32_t y) {
     const int32_t material = cell.material;
     if (material == 0) { // most of a field is empty: its path is kept shortest
         draw(0);
@@ -103,10 +103,37 @@ template <typename Draw>
     }
     const WorkingCopy& self = sweep.copyOf(material);
     draw(self.color);
-    if (cell.moved == 0 && !paused)
+    if (cell.moved == 0 && !kPaused)
         activeCellTurn(sweep, self, cell, x, y);
     else
         cell.moved = 0;
+}
+
+// Sweeps the columns 1..width-1 top to bottom, rows 1 to the sink row. Made once for running and once
+// for paused, so the loop carries one value less across every turn.
+template <bool kPaused>
+void sweepColumns(const Sweep& sweep, const Turbopixels& pixels, int32_t width, int32_t sinkRow) {
+    for (int32_t x = 1; x <= width - 1; ++x) {
+        const PixelColumn column = pixelColumn(pixels, x);
+        Cell* const top = &sweep.world.cell(x, 0);
+        // The rows on the surface are drawn without a check per pixel; the rows below it (the last
+        // one and the sink row, normally) are swept all the same.
+        const int32_t drawnEnd = std::clamp(column.rows, 1, sinkRow);
+        int32_t y = 1;
+        for (; y < drawnEnd; ++y) {
+            uint8_t* const pixel = column.top + y * column.pitch;
+            cellTurn<kPaused>(
+                sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], x, y);
+        }
+        for (; y < sinkRow; ++y)
+            cellTurn<kPaused>(
+                sweep, [](uint32_t) {}, top[y], x, y);
+        // Whatever reaches the sink row is gone at its visit.
+        top[sinkRow].material = 0;
+        cellTurn<kPaused>(
+            sweep, [&column, sinkRow](uint32_t value) { column.draw(sinkRow, value); }, top[sinkRow], x,
+            sinkRow);
+    }
 }
 
 } // namespace
@@ -120,28 +147,10 @@ void tick(World& world, DrawingSurface& surface, Turbopixels& pixels) {
     const int32_t sinkRow = height + 1;
 
     const Sweep sweep(world);
-    const bool paused = world.paused != 0;
-    for (int32_t x = 1; x <= width - 1; ++x) {
-        const PixelColumn column = pixelColumn(pixels, x);
-        Cell* const top = &world.cell(x, 0);
-        // The rows on the surface are drawn without a check per pixel; the rows below it (the last
-        // one and the sink row, normally) are swept all the same.
-        const int32_t drawnEnd = std::clamp(column.rows, 1, sinkRow);
-        int32_t y = 1;
-        for (; y < drawnEnd; ++y) {
-            uint8_t* const pixel = column.top + y * column.pitch;
-            cellTurn(
-                sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], x, y, paused);
-        }
-        for (; y < sinkRow; ++y)
-            cellTurn(
-                sweep, [](uint32_t) {}, top[y], x, y, paused);
-        // Whatever reaches the sink row is gone at its visit.
-        top[sinkRow].material = 0;
-        cellTurn(
-            sweep, [&column, sinkRow](uint32_t value) { column.draw(sinkRow, value); }, top[sinkRow], x,
-            sinkRow, paused);
-    }
+    if (world.paused != 0)
+        sweepColumns<true>(sweep, pixels, width, sinkRow);
+    else
+        sweepColumns<false>(sweep, pixels, width, sinkRow);
 
     unlockSurface(pixels);
     surface.present();
