@@ -38,13 +38,16 @@ inline Motion motionOf(int32_t step, int32_t direction, bool falling, bool flows
     const std::ptrdiff_t d = step * kCell;
     const std::ptrdiff_t s = direction * kCell;
     constexpr std::ptrdiff_t kColumn = kGridSize;
+    // A material that does not flow never moves sideways: its sideways targets point at the cell itself,
+    // so the tries that are never taken do not reach into columns further away.
+    const std::ptrdiff_t sideways = flows ? d * kColumn : 0;
     return {step,
             direction,
             falling,
             flows,
             span,
             room,
-            {d, s, -s * kColumn + d, d * kColumn, -d * kColumn, s * kColumn + d}};
+            {d, s, -s * kColumn + d, sideways, -sideways, s * kColumn + d}};
 }
 
 namespace detail {
