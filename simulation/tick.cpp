@@ -22,7 +22,7 @@ struct WorkingCopy {
     int32_t kind;
     uint32_t color;
     int32_t weight;
-    const int32_t* reactions; // the material's row of the reaction table; null when it never reacts
+    const int32_t* reactions; // the material's row of the reaction table
     Motion motion;            // step = weight / 10, truncated toward zero
 };
 
@@ -30,7 +30,7 @@ WorkingCopy workingCopy(const World& world, int32_t m) {
     const Tsur& record = world.material(m);
     const int32_t step = record.weight / 10;
     const int32_t direction = signOf(1, step);
-    return {record.kind, record.color, record.weight, world.hasReactions(m) ? world.reactionRow(m) : nullptr,
+    return {record.kind, record.color, record.weight, world.reactionRow(m),
             motionOf(step, direction, direction == 1, record.flows != 0)};
 }
 
@@ -76,7 +76,7 @@ struct Sweep {
 [[gnu::noinline]] void activeCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
                                       int32_t y) {
     World& world = sweep.world;
-    if (self.reactions != nullptr) reactionPassAt(world, cell, self.reactions);
+    reactionPassAt(world, cell, self.reactions);
 
     if (self.kind == kMoving || self.kind == kDecaying) {
         if (self.kind == kDecaying) decayStep(world, cell);

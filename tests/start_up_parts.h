@@ -17,7 +17,7 @@ inline bool sameStartUpParts(const World& a, const World& b) {
             x.name != y.name)
             return false;
     }
-    return a.state.count == b.state.count && a.reactions == b.reactions && a.reactive == b.reactive;
+    return a.state.count == b.state.count && a.reactions == b.reactions;
 }
 
 } // namespace granulix::testing

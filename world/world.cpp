@@ -1,6 +1,5 @@
 #include "world/world.h"
 
-#include <algorithm>
 
 namespace granulix {
 
@@ -39,9 +38,6 @@ void setReaction(World& world, int32_t self, int32_t neighbour, int32_t result) 
     if (!isMaterialNumber(self) || !isMaterialNumber(neighbour)) return;
     const size_t row = static_cast<size_t>(self) * kReactionRowLength;
     world.reactions[row + neighbour] = result;
-    world.reactive[self] =
-        std::any_of(world.reactions.begin() + row, world.reactions.begin() + row + kMaxMaterial + 1,
-                    [](int32_t r) { return r > 0; });
 }
 
 } // namespace granulix

@@ -74,12 +74,10 @@ inline constexpr size_t kReactionRowLength = kMaxMaterial + 2;
 struct World {
     Tallsur state;
     ZeroedGrid<Cell, kGridCells> cells;
-    // R[self][neighbour], a row per self material. Written only through setReaction, which also keeps
-    // `reactive` (does the row hold any reaction at all) so the tick can skip materials that never react.
-    // One more row and column than there are materials, both all zero: the row that numbers outside
-    // 0..100 react by, and the column they are read from as neighbours.
+    // R[self][neighbour], a row per self material, written only through setReaction. One more row and
+    // column than there are materials, both all zero: the row that numbers outside 0..100 react by, and
+    // the column they are read from as neighbours.
     std::array<int32_t, kReactionRowLength * kReactionRowLength> reactions{};
-    std::array<uint8_t, kMaxMaterial + 1> reactive{};
     ZeroedGrid<int32_t, kGridCells> emission;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
@@ -100,9 +98,6 @@ struct World {
         return state
             .catalogue[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m
                                                                                        : kMaxMaterial + 1];
-    }
-    bool hasReactions(int32_t self) const {
-        return static_cast<uint32_t>(self) <= static_cast<uint32_t>(kMaxMaterial) && reactive[self] != 0;
     }
     // The row R[self][...]: read it with reactionIn. A number outside 0..100 gets the all-zero row.
     const int32_t* reactionRow(int32_t self) const {
