@@ -1,6 +1,5 @@
 #include "world/world.h"
 
-
 namespace granulix {
 
 namespace {
