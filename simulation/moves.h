@@ -118,9 +118,9 @@ void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& m
 template <typename WeightOf>
 void moveCellAt(World& world, const WeightOf& weightOf, Cell& cell, int32_t x, int32_t y,
                 const Motion& motion) {
-    // Both distances from the edge within room, tested at once: their bitwise or is at least either
-    // of them, so it never passes a cell too near an edge (a few cells far from one may take the
-    // slower path, which gives the same result).
+    // Both distances from the edge within room, tested at once: their bitwise or is at least either of
+    // them, so it never passes a cell too near an edge (it may send a cell that is far enough from every
+    // edge the slower way, which gives the same result).
     if ((static_cast<uint32_t>(x - motion.span) | static_cast<uint32_t>(y - motion.span)) <= motion.room)
         detail::moveInside(weightOf, cell, x, motion);
     else
