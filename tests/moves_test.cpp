@@ -1,9 +1,12 @@
 // Falling, rising, flowing and decaying.
 #include "scene.h"
 #include "simulation/moves.h"
+#include "world/helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
 #include <vector>
 
 namespace granulix::testing {
@@ -310,6 +313,42 @@ TEST(Moves, EdgesOfTheField) {
     r.put(100, 6, kPropane); // lands exactly in row 0 and stays there unseen
     r.run(3);
     EXPECT_EQ(r.material(100, 0), kPropane);
+}
+
+// A move takes a fast way when all its targets lie inside the grid and an edge-safe way otherwise; the
+// test that chooses may send an inside cell the edge-safe way too. Both must leave the same cells, for
+// every kind of motion and whatever surrounds the mover.
+TEST(Moves, BothWaysOfMovingAgreeInsideTheGrid) {
+    Scene a, b;
+    const auto weightOf = [&a](int32_t m) { return a.w().material(m).weight; };
+    const int32_t around[] = {0, 0, 0, kWall, kSand, kWater, kOil, kPropane, 52 /* weight 10 */};
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<size_t> pick(0, std::size(around) - 1);
+    std::uniform_int_distribution<int32_t> counter(-3, 3);
+    constexpr int32_t kX = 200, kY = 150, kSpan = 7;
+    for (const int32_t mover : {kSand, kWater, kOil, kPropane, kSteam, kDecayingWall}) {
+        const Tsur& record = a.w().material(mover);
+        const int32_t step = record.weight / 10;
+        const int32_t direction = signOf(1, step);
+        const Motion motion = motionOf(step, direction, direction == 1, record.flows != 0);
+        for (int trial = 0; trial < 300; ++trial) {
+            for (int32_t x = kX - kSpan; x <= kX + kSpan; ++x)
+                for (int32_t y = kY - kSpan; y <= kY + kSpan; ++y)
+                    a.at(x, y) = b.at(x, y) =
+                        Cell{around[pick(random)], counter(random), 0, counter(random), 0, 0};
+            a.at(kX, kY).material = b.at(kX, kY).material = mover;
+            detail::moveInside(weightOf, a.at(kX, kY), kX, motion);
+            detail::moveNearEdge(b.w(), kX, kY, motion);
+            for (int32_t x = kX - kSpan; x <= kX + kSpan; ++x)
+                for (int32_t y = kY - kSpan; y <= kY + kSpan; ++y) {
+                    const Cell& p = a.at(x, y);
+                    const Cell& q = b.at(x, y);
+                    ASSERT_EQ(std::tie(p.material, p.timer, p.moved, p.reach),
+                              std::tie(q.material, q.timer, q.moved, q.reach))
+                        << "mover " << mover << ", trial " << trial << ", cell " << x << "," << y;
+                }
+        }
+    }
 }
 
 } // namespace
