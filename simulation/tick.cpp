@@ -52,21 +52,31 @@ struct Sweep {
     const WorkingCopy& copyOf(int32_t m) const { return copies[entry(m)]; }
 };
 
-// The kinds that are rare in a field, out of line so the path of moving cells stays short.
-[[gnu::noinline]] void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y) {
+// The kinds that are rare in a field, each out of line on its own, so that neither the path of moving
+// cells nor the turn of one rare kind pays for the registers of another.
+[[gnu::noinline]] void swapperTurn(World& world, int32_t x, int32_t y, int32_t step) {
+    swapperStep(world, x, y, step);
+}
+[[gnu::noinline]] void explosionTurn(World& world, int32_t x, int32_t y) {
+    explosionStep(world, x, y);
+}
+[[gnu::noinline]] void cloudTurn(World& world, int32_t x, int32_t y) {
+    cloudStep(world, x, y);
+}
+[[gnu::noinline]] void fireTurn(World& world, int32_t x, int32_t y) {
+    fireStep(world, x, y); // only acts if the cell now holds fire
+}
+
+void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y) {
     switch (kind) {
     case kSwapping:
-        swapperStep(world, x, y, step);
-        break;
+        return swapperTurn(world, x, y, step);
     case kExploding:
-        explosionStep(world, x, y);
-        break;
+        return explosionTurn(world, x, y);
     case kRaining:
-        cloudStep(world, x, y);
-        break;
+        return cloudTurn(world, x, y);
     default:
-        fireStep(world, x, y); // only acts if the cell now holds fire
-        break;
+        return fireTurn(world, x, y);
     }
 }
 
