@@ -1,4 +1,4 @@
-// A square grid of plain values, stored column by column, all zero when made.
+// A fixed number of plain values, all zero when made: the storage of the World's grids.
 #pragma once
 
 #include <algorithm>
