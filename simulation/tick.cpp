@@ -45,11 +45,7 @@ struct Sweep {
         for (int32_t m = 0; m <= kMaxMaterial + 1; ++m)
             copies[m] = workingCopy(w, m);
     }
-    static uint32_t entry(int32_t m) {
-        return static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? static_cast<uint32_t>(m)
-                                                                               : kMaxMaterial + 1;
-    }
-    const WorkingCopy& copyOf(int32_t m) const { return copies[entry(m)]; }
+    const WorkingCopy& copyOf(int32_t m) const { return copies[materialEntry(m)]; }
 };
 
 // The kinds that are rare in a field, each out of line on its own, so that neither the path of moving

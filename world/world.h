@@ -69,8 +69,16 @@ struct Cell {
 inline constexpr size_t kGridCells = size_t{kGridSize} * kGridSize;
 inline constexpr size_t kReactionRowLength = kMaxMaterial + 2;
 
-// Everything lives in fixed arrays: a World is allocated once and nothing in it is ever allocated
-// again. Grids are stored column by column, matching the sweep.
+// Where a material number's entry lies in the tables indexed by material (the catalogue, the rows and
+// columns of the reaction table, the tick's working copies): its own for 0..100, and the stand-in
+// entry past them for any other number. A cell can only hold 0..100, but the grids are plain data
+// anyone can write.
+inline uint32_t materialEntry(int32_t m) {
+    return std::min(static_cast<uint32_t>(m), static_cast<uint32_t>(kMaxMaterial + 1));
+}
+
+// Everything lives in arrays of a fixed size, made with the World; nothing in it is allocated again.
+// Grids are stored column by column, matching the sweep.
 struct World {
     Tallsur state;
     ZeroedGrid<Cell, kGridCells> cells;
@@ -92,19 +100,12 @@ struct World {
         return emission[static_cast<size_t>(x) * kGridSize + y];
     }
 
-    // The catalogue record of a material number. A cell can only hold 0..100, but the grids are plain
-    // data anyone can write; a number outside that range reads as a never-registered material.
-    const Tsur& material(int32_t m) const {
-        return state
-            .catalogue[static_cast<uint32_t>(m) <= static_cast<uint32_t>(kMaxMaterial) ? m
-                                                                                       : kMaxMaterial + 1];
-    }
+    // The catalogue record of a material number; a number outside 0..100 reads as a never-registered
+    // material.
+    const Tsur& material(int32_t m) const { return state.catalogue[materialEntry(m)]; }
     // The row R[self][...]: read it with reactionIn. A number outside 0..100 gets the all-zero row.
     const int32_t* reactionRow(int32_t self) const {
-        const uint32_t row = static_cast<uint32_t>(self) <= static_cast<uint32_t>(kMaxMaterial)
-                                 ? static_cast<uint32_t>(self)
-                                 : static_cast<uint32_t>(kMaxMaterial + 1);
-        return reactions.data() + static_cast<size_t>(row) * kReactionRowLength;
+        return reactions.data() + size_t{materialEntry(self)} * kReactionRowLength;
     }
     // R[self][neighbour]; numbers outside 0..100 take part in no reaction.
     int32_t reaction(int32_t self, int32_t neighbour) const;
@@ -112,7 +113,7 @@ struct World {
 
 // What a row of R holds for a neighbour; a neighbour outside 0..100 reads the all-zero last column.
 inline int32_t reactionIn(const int32_t* row, int32_t neighbour) {
-    return row[std::min(static_cast<uint32_t>(neighbour), static_cast<uint32_t>(kMaxMaterial + 1))];
+    return row[materialEntry(neighbour)];
 }
 
 inline int32_t World::reaction(int32_t self, int32_t neighbour) const {
