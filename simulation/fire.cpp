@@ -74,9 +74,6 @@ constexpr int32_t kNotPassedOver = ~kFire;
 // clamped cells in column 2 and row 2; the cap keeps a corrupt reach from stalling a tick.
 constexpr int32_t kLongestReach = kGridLast;
 
-// Reaches up to this many cells are looked at cell by cell, without the runs' bookkeeping.
-constexpr int32_t kShortReach = 2;
-
 // Exposes the cells at distance 1..reach from `origin` (at index `at` on one axis), `stride` cells
 // apart, on both sides. Towards the far side, cells past the grid's edge are not there to expose;
 // towards the near side, targets stop at index 2 (not 1) and that cell takes the rest of the looks.
@@ -145,19 +142,6 @@ void fireStep(World& world, int32_t x, int32_t y) {
     // same, since what a cell becomes depends only on how many looks it takes.
     const int32_t reach = std::min(fire.reach, kLongestReach);
     if (reach <= 0) return;
-    if (reach <= kShortReach && x - 2 >= reach && y - 2 >= reach && x + reach <= kGridLast &&
-        y + reach <= kGridLast) {
-        // The long-burning fires of smoke bombs, spirit and wax reach one or two cells: well inside
-        // the grid, their few looks are taken directly.
-        Cell* const at = &fire;
-        for (int32_t k = 1; k <= reach; ++k) {
-            look(world, at[k]);
-            look(world, at[-k]);
-            look(world, at[k * kGridSize]);
-            look(world, at[-k * kGridSize]);
-        }
-        return;
-    }
     exposeAxis(world, &fire, x, reach, kGridSize);
     exposeAxis(world, &fire, y, reach, 1);
 }
