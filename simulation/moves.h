@@ -78,8 +78,8 @@ void settleByWeight(const WeightOf& weightOf, Cell& cell, Cell& below, bool fall
 }
 
 // The tries of one move when every target lies inside the grid: the path nearly every cell takes.
-// A failed try changes nothing, so all six are looked at first and the earliest that can be taken is
-// made: one decision instead of a chain of hard-to-predict branches.
+// A failed try changes nothing, so all six are looked at together rather than through a chain of
+// hard-to-predict branches: first whether any target is free at all, then which try comes first.
 template <typename WeightOf>
 void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& motion) {
     Cell* const at = &cell;
@@ -91,22 +91,28 @@ void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& m
     };
     const std::ptrdiff_t* const to = motion.targetBytes.data();
 
-    // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
-    // occupied neighbour), then the other diagonal.
-    unsigned open = isFree(to[0]) | isFree(to[1]) << 1 | isFree(to[2]) << 2 | isFree(to[5]) << 5;
-    const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
-    const bool pastRight = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
-    open |= (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3;
-    open |= (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4;
-    if (open != 0) {
-        const int taken = std::countr_zero(open);
-        Cell& target = *targetAt(to[taken]);
-        target.material = cell.material;
-        target.timer = cell.timer;
-        if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
-        if (motion.falling) target.moved = 1;
-        cell.material = 0;
-        return;
+    // In a crowded field most cells find every target taken and go straight to settling. A sideways
+    // target counts here even where it may not be taken; the full test below refuses it.
+    const bool anyFree =
+        (isFree(to[0]) | isFree(to[1]) | isFree(to[2]) | isFree(to[3]) | isFree(to[4]) | isFree(to[5])) != 0;
+    if (anyFree) {
+        // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
+        // occupied neighbour), then the other diagonal.
+        unsigned open = isFree(to[0]) | isFree(to[1]) << 1 | isFree(to[2]) << 2 | isFree(to[5]) << 5;
+        const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
+        const bool pastRight = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
+        open |= (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3;
+        open |= (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4;
+        if (open != 0) {
+            const int taken = std::countr_zero(open);
+            Cell& target = *targetAt(to[taken]);
+            target.material = cell.material;
+            target.timer = cell.timer;
+            if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
+            if (motion.falling) target.moved = 1;
+            cell.material = 0;
+            return;
+        }
     }
     settleByWeight(weightOf, cell, at[1], motion.falling);
 }
