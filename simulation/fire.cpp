@@ -21,12 +21,14 @@ namespace {
 // Fire and empty space are all a look leaves alone; with fire being 4, a look passes over a cell
 // exactly when its material has no bit other than that one, which lets one test cover several cells.
 static_assert(kFire == 4);
-constexpr int32_t kNotPassedOver = ~kFire;
+inline bool lookPassesOver(int32_t materials) {
+    return (materials & ~kFire) == 0;
+}
 
 // `looks` looks of fires at one cell: a cell with time left loses one per look, a cell with none
 // catches fire, and looks at it after that pass over.
 [[gnu::noinline]] void exposeRepeatedly(World& world, Cell& target, int64_t looks) {
-    if ((target.material & kNotPassedOver) == 0) return;
+    if (lookPassesOver(target.material)) return;
     const int32_t timer = target.timer;
     if (timer > 0 && timer >= looks) {
         target.timer = timer - static_cast<int32_t>(looks);
@@ -43,7 +45,7 @@ constexpr int32_t kNotPassedOver = ~kFire;
 // it changed, and only the rare ignition is a decision.
 [[gnu::always_inline]] inline void look(World& world, Cell& target) {
     const int32_t timer = target.timer;
-    const bool burnable = (target.material & kNotPassedOver) != 0;
+    const bool burnable = !lookPassesOver(target.material);
     if (burnable && timer == 0) [[unlikely]]
         ignite(world, target);
     else
@@ -60,7 +62,7 @@ constexpr int32_t kNotPassedOver = ~kFire;
     for (; left >= 4; left -= 4, target += 4 * stride) {
         const int32_t seen = target[0].material | target[stride].material | target[2 * stride].material |
                              target[3 * stride].material;
-        if ((seen & kNotPassedOver) == 0) continue;
+        if (lookPassesOver(seen)) continue;
         look(world, target[0]);
         look(world, target[stride]);
         look(world, target[2 * stride]);
@@ -81,7 +83,7 @@ constexpr int32_t kLongestReach = kGridLast;
                                               std::ptrdiff_t stride) {
     const int32_t far = std::min(reach, kGridLast - at);
     const int32_t near = std::clamp(at - 2, 0, reach); // at - k is still 2 or more
-    if (far == reach && near == reach && (origin->material & kNotPassedOver) == 0) {
+    if (far == reach && near == reach && lookPassesOver(origin->material)) {
         // Both sides whole and the fire's own cell one that a look passes over (fire, or empty space
         // once burnt out): one run across it, so the runs split less often into leftover single looks.
         exposeRun(world, origin - static_cast<std::ptrdiff_t>(reach) * stride, stride, 2 * reach + 1);

@@ -93,16 +93,16 @@ void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& m
 
     // In a crowded field most cells find every target taken and go straight to settling. A sideways
     // target counts here even where it may not be taken; the full test below refuses it.
-    const bool anyFree =
-        (isFree(to[0]) | isFree(to[1]) | isFree(to[2]) | isFree(to[3]) | isFree(to[4]) | isFree(to[5])) != 0;
-    if (anyFree) {
+    const unsigned straight = isFree(to[0]), oneRow = isFree(to[1]), awayDiagonal = isFree(to[2]),
+                   sidewaysForth = isFree(to[3]), sidewaysBack = isFree(to[4]), otherDiagonal = isFree(to[5]);
+    if ((straight | oneRow | awayDiagonal | sidewaysForth | sidewaysBack | otherDiagonal) != 0) {
         // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
         // occupied neighbour), then the other diagonal.
-        unsigned open = isFree(to[0]) | isFree(to[1]) << 1 | isFree(to[2]) << 2 | isFree(to[5]) << 5;
         const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
         const bool pastRight = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
-        open |= (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3;
-        open |= (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4;
+        const unsigned open = straight | oneRow << 1 | awayDiagonal << 2 |
+                              (static_cast<unsigned>(pastLeft) & sidewaysForth) << 3 |
+                              (static_cast<unsigned>(pastRight) & sidewaysBack) << 4 | otherDiagonal << 5;
         if (open != 0) {
             const int taken = std::countr_zero(open);
             Cell& target = *targetAt(to[taken]);

@@ -29,8 +29,7 @@ inline void reactionPassAt(World& world, Cell& cell, const int32_t* row) {
     int32_t fromLeft = reactionIn(row, left.material);
     // Most turns change nothing: one test settles that, so a field of materials that do and do not
     // react leaves no hard-to-predict branch behind.
-    const auto larger = [](int32_t a, int32_t b) { return a > b ? a : b; };
-    if (larger(larger(fromBelow, fromAbove), larger(fromRight, fromLeft)) <= 0) return;
+    if (std::max(std::max(fromBelow, fromAbove), std::max(fromRight, fromLeft)) <= 0) return;
 
     int32_t result = fromBelow > 0 ? fromBelow : (above.moved != 0 ? 0 : fromAbove);
     if (result > 0) {
