@@ -67,21 +67,39 @@ inline bool moveInto(Cell& cell, Cell& target, bool carryReach, bool falling) {
     return true;
 }
 
-// Nowhere to go: settle by weight through the cell below. Only material and timer change places.
+// Nowhere to go: settle by weight through the cell below, the cell's material weighing `weight`. Only
+// material and timer change places.
 template <typename WeightOf>
-void settleByWeight(const WeightOf& weightOf, Cell& cell, Cell& below, bool falling) {
-    if (weightOf(below.material) < weightOf(cell.material)) {
+void settleByWeight(const WeightOf& weightOf, int32_t weight, Cell& cell, Cell& below, bool falling) {
+    if (weightOf(below.material) < weight) {
         std::swap(cell.material, below.material);
         std::swap(cell.timer, below.timer);
         if (falling) cell.moved = below.moved = 1;
     }
 }
 
-// The tries of one move when every target lies inside the grid: the path nearly every cell takes.
-// A failed try changes nothing, so all six are looked at together rather than through a chain of
-// hard-to-predict branches: first whether any target is free at all, then which try comes first.
 template <typename WeightOf>
-void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& motion) {
+void settleByWeight(const WeightOf& weightOf, Cell& cell, Cell& below, bool falling) {
+    settleByWeight(weightOf, weightOf(cell.material), cell, below, falling);
+}
+
+// Whether any of the six targets holds empty space. A sideways target counts here even where it may
+// not be taken; the full test in moveToFirstOpen refuses it.
+inline bool anyTargetFree(const Cell& cell, const Motion& motion) {
+    const char* const at = reinterpret_cast<const char*>(&cell);
+    const auto isFree = [at](std::ptrdiff_t bytes) {
+        return static_cast<unsigned>(reinterpret_cast<const Cell*>(at + bytes)->material == 0);
+    };
+    const std::ptrdiff_t* const to = motion.targetBytes.data();
+    return (isFree(to[0]) | isFree(to[1]) | isFree(to[2]) | isFree(to[3]) | isFree(to[4]) | isFree(to[5])) !=
+           0;
+}
+
+// The tries of a move whose targets all lie inside the grid, in order: straight, one row, the diagonal
+// away from the side the sweep came from, sideways (only past an occupied neighbour), then the other
+// diagonal. Which of them is open follows the field, not a pattern, so all six are looked at together
+// into one mask rather than through a chain of hard-to-predict branches. False when none is open.
+inline bool moveToFirstOpen(Cell& cell, int32_t x, const Motion& motion) {
     Cell* const at = &cell;
     const auto targetAt = [at](std::ptrdiff_t bytes) {
         return reinterpret_cast<Cell*>(reinterpret_cast<char*>(at) + bytes);
@@ -90,47 +108,62 @@ void moveInside(const WeightOf& weightOf, Cell& cell, int32_t x, const Motion& m
         return static_cast<unsigned>(targetAt(bytes)->material == 0);
     };
     const std::ptrdiff_t* const to = motion.targetBytes.data();
+    const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
+    const bool pastRight = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
+    const unsigned open = isFree(to[0]) | isFree(to[1]) << 1 | isFree(to[2]) << 2 |
+                          (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3 |
+                          (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4 | isFree(to[5]) << 5;
+    if (open == 0) return false;
+    const int taken = std::countr_zero(open);
+    Cell& target = *targetAt(to[taken]);
+    target.material = cell.material;
+    target.timer = cell.timer;
+    if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
+    if (motion.falling) target.moved = 1;
+    cell.material = 0;
+    return true;
+}
 
-    // In a crowded field most cells find every target taken and go straight to settling. A sideways
-    // target counts here even where it may not be taken; the full test below refuses it.
-    const unsigned straight = isFree(to[0]), oneRow = isFree(to[1]), awayDiagonal = isFree(to[2]),
-                   sidewaysForth = isFree(to[3]), sidewaysBack = isFree(to[4]), otherDiagonal = isFree(to[5]);
-    if ((straight | oneRow | awayDiagonal | sidewaysForth | sidewaysBack | otherDiagonal) != 0) {
-        // Straight, one row, diagonal away from the side the sweep came from, sideways (only past an
-        // occupied neighbour), then the other diagonal.
-        const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
-        const bool pastRight = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
-        const unsigned open = straight | oneRow << 1 | awayDiagonal << 2 |
-                              (static_cast<unsigned>(pastLeft) & sidewaysForth) << 3 |
-                              (static_cast<unsigned>(pastRight) & sidewaysBack) << 4 | otherDiagonal << 5;
-        if (open != 0) {
-            const int taken = std::countr_zero(open);
-            Cell& target = *targetAt(to[taken]);
-            target.material = cell.material;
-            target.timer = cell.timer;
-            if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
-            if (motion.falling) target.moved = 1;
-            cell.material = 0;
-            return;
-        }
-    }
-    settleByWeight(weightOf, cell, at[1], motion.falling);
+// A move inside the grid that found a free target: taken out of line, since in a crowded field most
+// cells find none and only settle.
+template <typename WeightOf>
+[[gnu::noinline]] void moveOrSettle(WeightOf weightOf, Cell& cell, int32_t x, const Motion& motion) {
+    // Most of the cells that find room go straight on: that try is the first, so it needs no mask.
+    if (moveInto(cell, *reinterpret_cast<Cell*>(reinterpret_cast<char*>(&cell) + motion.targetBytes[0]), true,
+                 motion.falling))
+        return;
+    if (!moveToFirstOpen(cell, x, motion)) settleByWeight(weightOf, cell, (&cell)[1], motion.falling);
+}
+
+// The tries of one move when every target lies inside the grid: the path nearly every cell takes.
+// `weight` is that of the material the cell holds.
+template <typename WeightOf>
+void moveInside(const WeightOf& weightOf, int32_t weight, Cell& cell, int32_t x, const Motion& motion) {
+    if (anyTargetFree(cell, motion)) return moveOrSettle(weightOf, cell, x, motion);
+    settleByWeight(weightOf, weight, cell, (&cell)[1], motion.falling);
 }
 
 } // namespace detail
 
 // One move of `cell`, the cell at (x, y), with the motion of the material it held when the sweep
-// reached it; `weightOf` gives a material number's catalogue weight. Needs 1 <= x, y <= 999.
+// reached it; `weightOf` gives a material number's catalogue weight, `weight` is that of the material
+// the cell holds now. Needs 1 <= x, y <= 999.
 template <typename WeightOf>
-void moveCellAt(World& world, const WeightOf& weightOf, Cell& cell, int32_t x, int32_t y,
+void moveCellAt(World& world, const WeightOf& weightOf, int32_t weight, Cell& cell, int32_t x, int32_t y,
                 const Motion& motion) {
     // Both distances from the edge within room, tested at once: their bitwise or is at least either of
     // them, so it never passes a cell too near an edge (it may send a cell that is far enough from every
     // edge the slower way, which gives the same result).
     if ((static_cast<uint32_t>(x - motion.span) | static_cast<uint32_t>(y - motion.span)) <= motion.room)
-        detail::moveInside(weightOf, cell, x, motion);
+        detail::moveInside(weightOf, weight, cell, x, motion);
     else
         detail::moveNearEdge(world, x, y, motion);
+}
+
+template <typename WeightOf>
+void moveCellAt(World& world, const WeightOf& weightOf, Cell& cell, int32_t x, int32_t y,
+                const Motion& motion) {
+    moveCellAt(world, weightOf, weightOf(cell.material), cell, x, y, motion);
 }
 
 // One move of the cell at (x, y) by `step` rows (down when positive), with the step, direction and

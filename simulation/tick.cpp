@@ -76,11 +76,11 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
     }
 }
 
-// The turn of a cell that holds a material and was not marked: it reacts, then acts.
+// The whole turn of a cell that holds a material and was not marked: it reacts, then acts.
 // `self` is the working copy of the material the cell holds as its turn begins: the behaviour is that
 // material's even if a reaction changes it.
-[[gnu::noinline]] void activeCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
-                                      int32_t y) {
+[[gnu::noinline]] void fullCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
+                                    int32_t y) {
     World& world = sweep.world;
     reactionPassAt(world, cell, self.reactions);
 
@@ -92,6 +92,17 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
         // A static cell only has something to do when a reaction has just set it on fire.
         rareKindTurn(world, self.kind, self.motion.step, x, y);
     }
+}
+
+// The turn of a moving cell. In most of them no neighbour reacts: their path is kept to the move
+// alone, and the others go the whole way.
+[[gnu::noinline]] void movingCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
+                                      int32_t y) {
+    if (reactionMayBeDue(cell, self.reactions)) [[unlikely]]
+        return fullCellTurn(sweep, self, cell, x, y);
+    // Nothing reacted, so the cell still holds the material of `self`.
+    const auto weightOf = [&sweep](int32_t m) { return sweep.copyOf(m).weight; };
+    moveCellAt(sweep.world, weightOf, self.weight, cell, x, y, self.motion);
 }
 
 // The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
@@ -109,10 +120,12 @@ template <bool kPaused, typename Draw>
     }
     const WorkingCopy& self = sweep.copyOf(material);
     draw(self.color);
-    if (cell.moved == 0 && !kPaused)
-        activeCellTurn(sweep, self, cell, x, y);
-    else
+    if (cell.moved != 0 || kPaused)
         cell.moved = 0;
+    else if (self.kind == kMoving)
+        movingCellTurn(sweep, self, cell, x, y);
+    else
+        fullCellTurn(sweep, self, cell, x, y);
 }
 
 // Sweeps the columns 1..width-1 top to bottom, rows 1 to the sink row. Made once for running and once

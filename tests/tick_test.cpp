@@ -184,6 +184,34 @@ TEST(Tick, ReactionPassOrderAndMarks) {
     }
 }
 
+// Before its reaction pass a moving cell's four neighbours are screened. A neighbour holding a number
+// outside 0..100 (or numbers whose bits together pass 100) must still reach the pass, which reads them
+// safely: the water reacts with the plant beside it, then sinks through the odd number below it, which
+// weighs nothing.
+TEST(Tick, MovingCellBesideNumbersOutsideTheCatalogue) {
+    struct Case {
+        int32_t below;
+        int32_t right;
+        int32_t sunk; // what sits under the odd number after the turn
+    };
+    const Case cases[] = {
+        {-1, kPlant, kPlant},  {2'000'000'000, kPlant, kPlant},
+        {100, kPlant, kPlant}, {INT32_MIN, kWall, kWater},
+        {-1, kWall, kWater},   {101, kWall, kWater},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "below " << c.below << ", right " << c.right);
+        Scene s;
+        s.fill(44, 44, 56, 56, kWall);
+        s.put(50, 50, kWater);
+        s.put(51, 50, c.right);
+        s.at(50, 51).material = c.below;
+        s.run();
+        EXPECT_EQ(s.material(50, 50), c.below);
+        EXPECT_EQ(s.material(50, 51), c.sunk);
+    }
+}
+
 TEST(Tick, ConcreteTouchingOxygenBecomesWallAndDecaysAway) {
     Scene s;
     s.fill(60, 61, 60, 61, kWall);
