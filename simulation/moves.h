@@ -3,6 +3,7 @@
 
 #include "world/world.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -83,16 +84,19 @@ void settleByWeight(const WeightOf& weightOf, Cell& cell, Cell& below, bool fall
     settleByWeight(weightOf, weightOf(cell.material), cell, below, falling);
 }
 
-// Whether any of the six targets holds empty space. A sideways target counts here even where it may
-// not be taken; the full test in moveToFirstOpen refuses it.
+// Whether any of the six targets holds empty space: the least of their numbers, taken unsigned, is
+// zero exactly then. A sideways target counts here even where it may not be taken; the full test in
+// moveToFirstOpen refuses it.
 inline bool anyTargetFree(const Cell& cell, const Motion& motion) {
     const char* const at = reinterpret_cast<const char*>(&cell);
-    const auto isFree = [at](std::ptrdiff_t bytes) {
-        return static_cast<unsigned>(reinterpret_cast<const Cell*>(at + bytes)->material == 0);
+    const auto numberAt = [at](std::ptrdiff_t bytes) {
+        return static_cast<uint32_t>(reinterpret_cast<const Cell*>(at + bytes)->material);
     };
     const std::ptrdiff_t* const to = motion.targetBytes.data();
-    return (isFree(to[0]) | isFree(to[1]) | isFree(to[2]) | isFree(to[3]) | isFree(to[4]) | isFree(to[5])) !=
-           0;
+    const auto lesser = [](uint32_t a, uint32_t b) { return a < b ? a : b; };
+    const uint32_t least = lesser(lesser(lesser(numberAt(to[0]), numberAt(to[1])), numberAt(to[2])),
+                                  lesser(lesser(numberAt(to[3]), numberAt(to[4])), numberAt(to[5])));
+    return least == 0;
 }
 
 // The tries of a move whose targets all lie inside the grid, in order: straight, one row, the diagonal

@@ -15,14 +15,15 @@ void becomes(World& world, Cell& cell, int32_t result);
 // A quick screen in front of the pass: false when none of the four neighbours can change the cell.
 // Neighbours are read straight from `row` when the bitwise or of their numbers stays within 0..100
 // (so does each of them); otherwise the screen leaves the decision to the pass, which reads numbers
-// outside that range safely. `cell` must have all four neighbours inside the grid.
+// outside that range safely. Any entry other than zero passes the screen, and the pass acts only on
+// those above zero. `cell` must have all four neighbours inside the grid.
 inline bool reactionMayBeDue(const Cell& cell, const int32_t* row) {
     const auto below = static_cast<uint32_t>((&cell + 1)->material);
     const auto above = static_cast<uint32_t>((&cell - 1)->material);
     const auto right = static_cast<uint32_t>((&cell + kGridSize)->material);
     const auto left = static_cast<uint32_t>((&cell - kGridSize)->material);
     if ((below | above | right | left) > static_cast<uint32_t>(kMaxMaterial)) return true;
-    return std::max(std::max(row[below], row[above]), std::max(row[right], row[left])) > 0;
+    return (row[below] | row[above] | row[right] | row[left]) != 0;
 }
 
 // Tests below, then (only if that did not fire) above; then right, then (only if that did not fire)

@@ -40,12 +40,16 @@ WorkingCopy workingCopy(const World& world, int32_t m) {
 struct Sweep {
     World& world;
     std::array<WorkingCopy, kMaxMaterial + 2> copies; // the last entry stands for numbers outside 0..100
+    std::array<int32_t, kMaxMaterial + 2> weights;    // the same weights, packed for settling
 
     explicit Sweep(World& w) : world(w) {
-        for (int32_t m = 0; m <= kMaxMaterial + 1; ++m)
+        for (int32_t m = 0; m <= kMaxMaterial + 1; ++m) {
             copies[m] = workingCopy(w, m);
+            weights[m] = copies[m].weight;
+        }
     }
     const WorkingCopy& copyOf(int32_t m) const { return copies[materialEntry(m)]; }
+    int32_t weightOf(int32_t m) const { return weights[materialEntry(m)]; }
 };
 
 // The kinds that are rare in a field, each out of line on its own, so that neither the path of moving
@@ -86,7 +90,7 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
 
     if (self.kind == kMoving || self.kind == kDecaying) {
         if (self.kind == kDecaying) decayStep(world, cell);
-        const auto weightOf = [&sweep](int32_t m) { return sweep.copyOf(m).weight; };
+        const auto weightOf = [&sweep](int32_t m) { return sweep.weightOf(m); };
         moveCellAt(world, weightOf, cell, x, y, self.motion);
     } else if (self.kind != kStatic || sweep.copyOf(cell.material).kind == kBurning) {
         // A static cell only has something to do when a reaction has just set it on fire.
@@ -101,7 +105,7 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
     if (reactionMayBeDue(cell, self.reactions)) [[unlikely]]
         return fullCellTurn(sweep, self, cell, x, y);
     // Nothing reacted, so the cell still holds the material of `self`.
-    const auto weightOf = [&sweep](int32_t m) { return sweep.copyOf(m).weight; };
+    const auto weightOf = [&sweep](int32_t m) { return sweep.weightOf(m); };
     moveCellAt(sweep.world, weightOf, self.weight, cell, x, y, self.motion);
 }
 
