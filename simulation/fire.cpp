@@ -99,8 +99,11 @@ constexpr int32_t kLongestReach = kGridLast;
 
 void fireStep(World& world, int32_t x, int32_t y) {
     Cell& fire = world.cell(x, y);
+    if (world.material(fire.material).kind == kBurning) burn(world, fire, x, y);
+}
+
+void burn(World& world, Cell& fire, int32_t x, int32_t y) {
     int32_t& countdown = world.emissionAt(x, y);
-    if (world.material(fire.material).kind != kBurning) return;
 
     // Burnt out: the cell empties, but still takes the rest of this turn.
     if (fire.timer <= 0) {

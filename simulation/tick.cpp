@@ -66,6 +66,9 @@ struct Sweep {
 [[gnu::noinline]] void fireTurn(World& world, int32_t x, int32_t y) {
     fireStep(world, x, y); // only acts if the cell now holds fire
 }
+[[gnu::noinline]] void burningTurn(World& world, Cell& fire, int32_t x, int32_t y) {
+    burn(world, fire, x, y);
+}
 
 void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y) {
     switch (kind) {
@@ -109,6 +112,25 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
     moveCellAt(sweep.world, weightOf, self.weight, cell, x, y, self.motion);
 }
 
+// The turn of a cell of any other kind. When no neighbour reacts the cell keeps its material through
+// the turn: a static cell then has nothing to do, a fire goes straight to its burning and the rare
+// kinds to their own turns.
+[[gnu::noinline]] void otherCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
+                                     int32_t y) {
+    if (reactionMayBeDue(cell, self.reactions)) [[unlikely]]
+        return fullCellTurn(sweep, self, cell, x, y);
+    switch (self.kind) {
+    case kStatic:
+        return;
+    case kBurning:
+        return burningTurn(sweep.world, cell, x, y);
+    case kDecaying:
+        return fullCellTurn(sweep, self, cell, x, y);
+    default:
+        return rareKindTurn(sweep.world, self.kind, self.motion.step, x, y);
+    }
+}
+
 // The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
 // filled or changed earlier in this tick (or the last) rests this visit and loses its mark, as does
 // empty space, and while the game is paused every cell rests. `draw` puts the cell's pixel.
@@ -129,7 +151,7 @@ template <bool kPaused, typename Draw>
     else if (self.kind == kMoving)
         movingCellTurn(sweep, self, cell, x, y);
     else
-        fullCellTurn(sweep, self, cell, x, y);
+        otherCellTurn(sweep, self, cell, x, y);
 }
 
 // Sweeps the columns 1..width-1 top to bottom, rows 1 to the sink row. Made once for running and once
