@@ -41,11 +41,13 @@ struct Sweep {
     World& world;
     std::array<WorkingCopy, kMaxMaterial + 2> copies; // the last entry stands for numbers outside 0..100
     std::array<int32_t, kMaxMaterial + 2> weights;    // the same weights, packed for settling
+    int32_t widestSpan = 1;                           // the farthest any moving material's targets lie
 
     explicit Sweep(World& w) : world(w) {
         for (int32_t m = 0; m <= kMaxMaterial + 1; ++m) {
             copies[m] = workingCopy(w, m);
             weights[m] = copies[m].weight;
+            if (copies[m].kind == kMoving) widestSpan = std::max(widestSpan, copies[m].motion.span);
         }
     }
     const WorkingCopy& copyOf(int32_t m) const { return copies[materialEntry(m)]; }
@@ -102,14 +104,19 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
 }
 
 // The turn of a moving cell. In most of them no neighbour reacts: their path is kept to the move
-// alone, and the others go the whole way.
+// alone, and the others go the whole way. With `kInside` the sweep has made sure that every target lies
+// inside the grid.
+template <bool kInside>
 [[gnu::noinline]] void movingCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
                                       int32_t y) {
     if (reactionMayBeDue(cell, self.reactions)) [[unlikely]]
         return fullCellTurn(sweep, self, cell, x, y);
     // Nothing reacted, so the cell still holds the material of `self`.
     const auto weightOf = [&sweep](int32_t m) { return sweep.weightOf(m); };
-    moveCellAt(sweep.world, weightOf, self.weight, cell, x, y, self.motion);
+    if constexpr (kInside)
+        detail::moveInside(weightOf, self.weight, cell, x, self.motion);
+    else
+        moveCellAt(sweep.world, weightOf, self.weight, cell, x, y, self.motion);
 }
 
 // The turn of a cell of any other kind. When no neighbour reacts the cell keeps its material through
@@ -134,7 +141,7 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
 // The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
 // filled or changed earlier in this tick (or the last) rests this visit and loses its mark, as does
 // empty space, and while the game is paused every cell rests. `draw` puts the cell's pixel.
-template <bool kPaused, typename Draw>
+template <bool kPaused, bool kInside, typename Draw>
 [[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const Draw& draw, Cell& cell, int32_t x,
                                             int32_t y) {
     const int32_t material = cell.material;
@@ -149,33 +156,50 @@ template <bool kPaused, typename Draw>
     if (cell.moved != 0 || kPaused)
         cell.moved = 0;
     else if (self.kind == kMoving)
-        movingCellTurn(sweep, self, cell, x, y);
+        movingCellTurn<kInside>(sweep, self, cell, x, y);
     else
         otherCellTurn(sweep, self, cell, x, y);
+}
+
+// Sweeps the drawn rows from `y` up to `end` of one column, drawing through the pixel address without a
+// check per pixel.
+template <bool kPaused, bool kInside>
+[[gnu::always_inline]] inline void sweepDrawnRows(const Sweep& sweep, const PixelColumn& column, Cell* top,
+                                                  int32_t x, int32_t& y, int32_t end) {
+    for (; y < end; ++y) {
+        uint8_t* const pixel = column.top + y * column.pitch;
+        cellTurn<kPaused, kInside>(
+            sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], x, y);
+    }
 }
 
 // Sweeps the columns 1..width-1 top to bottom, rows 1 to the sink row. Made once for running and once
 // for paused, so the loop carries one value less across every turn.
 template <bool kPaused>
 void sweepColumns(const Sweep& sweep, const Turbopixels& pixels, int32_t width, int32_t sinkRow) {
+    const int32_t span = sweep.widestSpan;
     for (int32_t x = 1; x <= width - 1; ++x) {
         const PixelColumn column = pixelColumn(pixels, x);
         Cell* const top = &sweep.world.cell(x, 0);
         // The rows on the surface are drawn without a check per pixel; the rows below it (the last
         // one and the sink row, normally) are swept all the same.
         const int32_t drawnEnd = std::clamp(column.rows, 1, sinkRow);
+        // Moving cells at least the widest span away from every edge of the grid need no edge checks:
+        // the drawn rows from insideBegin up to insideEnd, in the columns far enough from the sides.
+        const bool columnInside = span <= x && x <= kGridLast - span;
+        const int32_t insideBegin = columnInside ? std::clamp(span, 1, drawnEnd) : drawnEnd;
+        const int32_t insideEnd =
+            columnInside ? std::clamp(kGridLast - span + 1, insideBegin, drawnEnd) : drawnEnd;
         int32_t y = 1;
-        for (; y < drawnEnd; ++y) {
-            uint8_t* const pixel = column.top + y * column.pitch;
-            cellTurn<kPaused>(
-                sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], x, y);
-        }
+        sweepDrawnRows<kPaused, false>(sweep, column, top, x, y, insideBegin);
+        sweepDrawnRows<kPaused, true>(sweep, column, top, x, y, insideEnd);
+        sweepDrawnRows<kPaused, false>(sweep, column, top, x, y, drawnEnd);
         for (; y < sinkRow; ++y)
-            cellTurn<kPaused>(
+            cellTurn<kPaused, false>(
                 sweep, [](uint32_t) {}, top[y], x, y);
         // Whatever reaches the sink row is gone at its visit.
         top[sinkRow].material = 0;
-        cellTurn<kPaused>(
+        cellTurn<kPaused, false>(
             sweep, [&column, sinkRow](uint32_t value) { column.draw(sinkRow, value); }, top[sinkRow], x,
             sinkRow);
     }

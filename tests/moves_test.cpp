@@ -315,6 +315,24 @@ TEST(Moves, EdgesOfTheField) {
     EXPECT_EQ(r.material(100, 0), kPropane);
 }
 
+// The sweep leaves out the edge checks only where the widest-reaching moving material cannot be carried
+// out of the grid. A gas rising 300 rows from row 200 leaves the field (unchecked, its straight target
+// would be row 901 of the column to the left); a weight falling 300 rows lands under the field.
+TEST(Moves, FarReachingMaterialsKeepTheirEdgeChecks) {
+    Scene s;
+    registerMaterial(s.w(), "Far gas", kMoving, 0x102030, -1, -3000, true, 0, 0, 0);
+    const int32_t gas = s.w().state.count;
+    registerMaterial(s.w(), "Far weight", kMoving, 0x203040, -1, 3000, true, 0, 0, 0);
+    const int32_t weight = s.w().state.count;
+    s.put(350, 200, gas);
+    s.put(360, 100, weight);
+    s.run();
+    EXPECT_EQ(s.material(350, 200), 0);
+    EXPECT_EQ(s.material(349, 901), 0);
+    EXPECT_EQ(s.material(360, 100), 0);
+    EXPECT_EQ(s.material(360, 400), weight);
+}
+
 // A move takes a fast way when all its targets lie inside the grid and an edge-safe way otherwise; the
 // test that chooses may send an inside cell the edge-safe way too. Both must leave the same cells, for
 // every kind of motion and whatever surrounds the mover.
