@@ -3,7 +3,6 @@
 
 #include "world/world.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>

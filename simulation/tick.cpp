@@ -120,8 +120,8 @@ template <bool kInside>
 }
 
 // The turn of a cell of any other kind. When no neighbour reacts the cell keeps its material through
-// the turn: a static cell then has nothing to do, a fire goes straight to its burning and the rare
-// kinds to their own turns.
+// the turn: a static cell then has nothing to do, a fire goes straight to its burning, the rare kinds to
+// their own turns, and a decaying cell (which decays, then moves) the whole way.
 [[gnu::noinline]] void otherCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
                                      int32_t y) {
     if (reactionMayBeDue(cell, self.reactions)) [[unlikely]]
