@@ -55,6 +55,14 @@ namespace detail {
 // The move of a cell whose targets may lie outside the grid.
 void moveNearEdge(World& world, int32_t x, int32_t y, const Motion& motion);
 
+// The cell `bytes` away from `cell` in the column-by-column grid: how a Motion keeps its targets.
+inline Cell& cellAtOffset(Cell& cell, std::ptrdiff_t bytes) {
+    return *reinterpret_cast<Cell*>(reinterpret_cast<char*>(&cell) + bytes);
+}
+inline const Cell& cellAtOffset(const Cell& cell, std::ptrdiff_t bytes) {
+    return *reinterpret_cast<const Cell*>(reinterpret_cast<const char*>(&cell) + bytes);
+}
+
 // Moves the cell into an empty target; only material and timer travel (and the reach, on the straight
 // move). A falling cell marks where it lands so the sweep, coming down the column, leaves it be.
 inline bool moveInto(Cell& cell, Cell& target, bool carryReach, bool falling) {
@@ -87,9 +95,8 @@ void settleByWeight(const WeightOf& weightOf, Cell& cell, Cell& below, bool fall
 // zero exactly then. A sideways target counts here even where it may not be taken; the full test in
 // moveToFirstOpen refuses it.
 inline bool anyTargetFree(const Cell& cell, const Motion& motion) {
-    const char* const at = reinterpret_cast<const char*>(&cell);
-    const auto numberAt = [at](std::ptrdiff_t bytes) {
-        return static_cast<uint32_t>(reinterpret_cast<const Cell*>(at + bytes)->material);
+    const auto numberAt = [&cell](std::ptrdiff_t bytes) {
+        return static_cast<uint32_t>(cellAtOffset(cell, bytes).material);
     };
     const std::ptrdiff_t* const to = motion.targetBytes.data();
     const auto lesser = [](uint32_t a, uint32_t b) { return a < b ? a : b; };
@@ -104,11 +111,8 @@ inline bool anyTargetFree(const Cell& cell, const Motion& motion) {
 // into one mask rather than through a chain of hard-to-predict branches. False when none is open.
 inline bool moveToFirstOpen(Cell& cell, int32_t x, const Motion& motion) {
     Cell* const at = &cell;
-    const auto targetAt = [at](std::ptrdiff_t bytes) {
-        return reinterpret_cast<Cell*>(reinterpret_cast<char*>(at) + bytes);
-    };
-    const auto isFree = [&targetAt](std::ptrdiff_t bytes) {
-        return static_cast<unsigned>(targetAt(bytes)->material == 0);
+    const auto isFree = [&cell](std::ptrdiff_t bytes) {
+        return static_cast<unsigned>(cellAtOffset(cell, bytes).material == 0);
     };
     const std::ptrdiff_t* const to = motion.targetBytes.data();
     const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
@@ -118,7 +122,7 @@ inline bool moveToFirstOpen(Cell& cell, int32_t x, const Motion& motion) {
                           (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4 | isFree(to[5]) << 5;
     if (open == 0) return false;
     const int taken = std::countr_zero(open);
-    Cell& target = *targetAt(to[taken]);
+    Cell& target = cellAtOffset(cell, to[taken]);
     target.material = cell.material;
     target.timer = cell.timer;
     if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
@@ -132,9 +136,7 @@ inline bool moveToFirstOpen(Cell& cell, int32_t x, const Motion& motion) {
 template <typename WeightOf>
 [[gnu::noinline]] void moveOrSettle(WeightOf weightOf, Cell& cell, int32_t x, const Motion& motion) {
     // Most of the cells that find room go straight on: that try is the first, so it needs no mask.
-    if (moveInto(cell, *reinterpret_cast<Cell*>(reinterpret_cast<char*>(&cell) + motion.targetBytes[0]), true,
-                 motion.falling))
-        return;
+    if (moveInto(cell, cellAtOffset(cell, motion.targetBytes[0]), true, motion.falling)) return;
     if (!moveToFirstOpen(cell, x, motion)) settleByWeight(weightOf, cell, (&cell)[1], motion.falling);
 }
 
