@@ -141,10 +141,12 @@ template <typename WeightOf>
 }
 
 // The tries of one move when every target lies inside the grid: the path nearly every cell takes.
-// `weight` is that of the material the cell holds.
-template <typename WeightOf>
-void moveInside(const WeightOf& weightOf, int32_t weight, Cell& cell, int32_t x, const Motion& motion) {
-    if (anyTargetFree(cell, motion)) return moveOrSettle(weightOf, cell, x, motion);
+// `weight` is that of the material the cell holds; `columnOf()` gives the cell's column, asked for only
+// when a target is free.
+template <typename WeightOf, typename ColumnOf>
+void moveInside(const WeightOf& weightOf, int32_t weight, Cell& cell, const ColumnOf& columnOf,
+                const Motion& motion) {
+    if (anyTargetFree(cell, motion)) return moveOrSettle(weightOf, cell, columnOf(), motion);
     settleByWeight(weightOf, weight, cell, (&cell)[1], motion.falling);
 }
 
@@ -160,7 +162,8 @@ void moveCellAt(World& world, const WeightOf& weightOf, int32_t weight, Cell& ce
     // them, so it never passes a cell too near an edge (it may send a cell that is far enough from every
     // edge the slower way, which gives the same result).
     if ((static_cast<uint32_t>(x - motion.span) | static_cast<uint32_t>(y - motion.span)) <= motion.room)
-        detail::moveInside(weightOf, weight, cell, x, motion);
+        detail::moveInside(
+            weightOf, weight, cell, [x] { return x; }, motion);
     else
         detail::moveNearEdge(world, x, y, motion);
 }

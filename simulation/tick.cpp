@@ -40,18 +40,24 @@ WorkingCopy workingCopy(const World& world, int32_t m) {
 struct Sweep {
     World& world;
     std::array<WorkingCopy, kMaxMaterial + 2> copies; // the last entry stands for numbers outside 0..100
-    std::array<int32_t, kMaxMaterial + 2> weights;    // the same weights, packed for settling
-    int32_t widestSpan = 1;                           // the farthest any moving material's targets lie
+    // The same weights, packed for settling, and the stand-in's weight from 101 to 255 (see
+    // screenedWeightOf).
+    std::array<int32_t, 256> weights;
+    int32_t widestSpan = 1; // the farthest any moving material's targets lie
 
     explicit Sweep(World& w) : world(w) {
         for (int32_t m = 0; m <= kMaxMaterial + 1; ++m) {
             copies[m] = workingCopy(w, m);
-            weights[m] = copies[m].weight;
             if (copies[m].kind == kMoving) widestSpan = std::max(widestSpan, copies[m].motion.span);
         }
+        for (size_t m = 0; m < weights.size(); ++m)
+            weights[m] = copies[materialEntry(static_cast<int32_t>(m))].weight;
     }
     const WorkingCopy& copyOf(int32_t m) const { return copies[materialEntry(m)]; }
     int32_t weightOf(int32_t m) const { return weights[materialEntry(m)]; }
+    // The weight of a number the turn has already found within 0..100: indexing by its low byte takes no
+    // clamp, and stays inside the table whatever the number.
+    int32_t screenedWeightOf(int32_t m) const { return weights[static_cast<uint8_t>(m)]; }
 };
 
 // The kinds that are rare in a field, each out of line on its own, so that neither the path of moving
@@ -103,20 +109,36 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
     }
 }
 
+// Where a cell of the World's grid lies, from its address. The moving turn is handed only the cell, so
+// the sweep's call carries two values less, and only the paths that need the position work it out.
+struct Position {
+    int32_t x;
+    int32_t y;
+};
+Position positionOf(const World& world, const Cell& cell) {
+    const auto index = static_cast<size_t>(&cell - world.cells.data());
+    return {static_cast<int32_t>(index / kGridSize), static_cast<int32_t>(index % kGridSize)};
+}
+
 // The turn of a moving cell. In most of them no neighbour reacts: their path is kept to the move
 // alone, and the others go the whole way. With `kInside` the sweep has made sure that every target lies
 // inside the grid.
 template <bool kInside>
-[[gnu::noinline]] void movingCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
-                                      int32_t y) {
-    if (reactionMayBeDue(cell, self.reactions)) [[unlikely]]
-        return fullCellTurn(sweep, self, cell, x, y);
-    // Nothing reacted, so the cell still holds the material of `self`.
-    const auto weightOf = [&sweep](int32_t m) { return sweep.weightOf(m); };
-    if constexpr (kInside)
-        detail::moveInside(weightOf, self.weight, cell, x, self.motion);
-    else
-        moveCellAt(sweep.world, weightOf, self.weight, cell, x, y, self.motion);
+[[gnu::noinline]] void movingCellTurn(const WorkingCopy& self, Cell& cell, const Sweep& sweep) {
+    if (reactionMayBeDue(cell, self.reactions)) [[unlikely]] {
+        const Position at = positionOf(sweep.world, cell);
+        return fullCellTurn(sweep, self, cell, at.x, at.y);
+    }
+    // Nothing reacted, so the cell still holds the material of `self`. Every number a move weighs is
+    // that material's or the one below, which the screen has just read within 0..100.
+    const auto weightOf = [&sweep](int32_t m) { return sweep.screenedWeightOf(m); };
+    if constexpr (kInside) {
+        const auto columnOf = [&sweep, &cell] { return positionOf(sweep.world, cell).x; };
+        detail::moveInside(weightOf, self.weight, cell, columnOf, self.motion);
+    } else {
+        const Position at = positionOf(sweep.world, cell);
+        moveCellAt(sweep.world, weightOf, self.weight, cell, at.x, at.y, self.motion);
+    }
 }
 
 // The turn of a cell of any other kind. When no neighbour reacts the cell keeps its material through
@@ -138,9 +160,30 @@ template <bool kInside>
     }
 }
 
-// The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
-// filled or changed earlier in this tick (or the last) rests this visit and loses its mark, as does
-// empty space, and while the game is paused every cell rests. `draw` puts the cell's pixel.
+// The turn of a cell holding a material whose working copy is `self`: draw it as it is now, before
+// anything in the turn changes it; a cell filled or changed earlier in this tick (or the last) rests
+// this visit and loses its mark, and while the game is paused every cell rests.
+template <bool kPaused, bool kInside, typename Draw>
+[[gnu::always_inline]] inline void materialTurn(const Sweep& sweep, const Draw& draw, const WorkingCopy& self,
+                                                Cell& cell, int32_t x, int32_t y) {
+    draw(self.color);
+    if (cell.moved != 0 || kPaused)
+        cell.moved = 0;
+    else if (self.kind == kMoving)
+        movingCellTurn<kInside>(self, cell, sweep);
+    else
+        otherCellTurn(sweep, self, cell, x, y);
+}
+
+// A cell holding a number outside 0..100 goes by the stand-in's working copy. Such numbers only come
+// from outside the catalogue, so the sweep keeps them off its path with a branch that never misleads
+// it, rather than clamping every cell's number on the way to its working copy.
+template <bool kPaused, bool kInside, typename Draw>
+[[gnu::noinline]] void standInTurn(const Sweep& sweep, Draw draw, Cell& cell, int32_t x, int32_t y) {
+    materialTurn<kPaused, kInside>(sweep, draw, sweep.copyOf(cell.material), cell, x, y);
+}
+
+// The turn of one cell. Empty space rests and loses its mark. `draw` puts the cell's pixel.
 template <bool kPaused, bool kInside, typename Draw>
 [[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const Draw& draw, Cell& cell, int32_t x,
                                             int32_t y) {
@@ -151,14 +194,9 @@ template <bool kPaused, bool kInside, typename Draw>
         if (cell.moved != 0) cell.moved = 0;
         return;
     }
-    const WorkingCopy& self = sweep.copyOf(material);
-    draw(self.color);
-    if (cell.moved != 0 || kPaused)
-        cell.moved = 0;
-    else if (self.kind == kMoving)
-        movingCellTurn<kInside>(sweep, self, cell, x, y);
-    else
-        otherCellTurn(sweep, self, cell, x, y);
+    if (static_cast<uint32_t>(material) > static_cast<uint32_t>(kMaxMaterial)) [[unlikely]]
+        return standInTurn<kPaused, kInside>(sweep, draw, cell, x, y);
+    materialTurn<kPaused, kInside>(sweep, draw, sweep.copies[static_cast<size_t>(material)], cell, x, y);
 }
 
 // Sweeps the drawn rows from `y` up to `end` of one column, drawing through the pixel address without a

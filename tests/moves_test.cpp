@@ -355,7 +355,8 @@ TEST(Moves, BothWaysOfMovingAgreeInsideTheGrid) {
                     a.at(x, y) = b.at(x, y) =
                         Cell{around[pick(random)], counter(random), 0, counter(random), 0, 0};
             a.at(kX, kY).material = b.at(kX, kY).material = mover;
-            detail::moveInside(weightOf, weightOf(mover), a.at(kX, kY), kX, motion);
+            detail::moveInside(
+                weightOf, weightOf(mover), a.at(kX, kY), [] { return kX; }, motion);
             detail::moveNearEdge(b.w(), kX, kY, motion);
             for (int32_t x = kX - kSpan; x <= kX + kSpan; ++x)
                 for (int32_t y = kY - kSpan; y <= kY + kSpan; ++y) {

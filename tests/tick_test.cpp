@@ -187,7 +187,7 @@ TEST(Tick, ReactionPassOrderAndMarks) {
 // Before its reaction pass a moving cell's four neighbours are screened. A neighbour holding a number
 // outside 0..100 (or numbers whose bits together pass 100) must still reach the pass, which reads them
 // safely: the water reacts with the plant beside it, then sinks through the odd number below it, which
-// weighs nothing.
+// weighs nothing (257 included, whose low byte is the wall's number).
 TEST(Tick, MovingCellBesideNumbersOutsideTheCatalogue) {
     struct Case {
         int32_t below;
@@ -198,6 +198,7 @@ TEST(Tick, MovingCellBesideNumbersOutsideTheCatalogue) {
         {-1, kPlant, kPlant},  {2'000'000'000, kPlant, kPlant},
         {100, kPlant, kPlant}, {INT32_MIN, kWall, kWater},
         {-1, kWall, kWater},   {101, kWall, kWater},
+        {257, kWall, kWater},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "below " << c.below << ", right " << c.right);
