@@ -19,10 +19,10 @@ void ignite(World& world, Cell& target) {
 namespace {
 
 // Fire and empty space are all a look leaves alone; with fire being 4, a look passes over a cell
-// exactly when its material has no bit other than that one, which lets one test cover several cells.
+// exactly when its material has no bit other than that one: one test without a branch.
 static_assert(kFire == 4);
-inline bool lookPassesOver(int32_t materials) {
-    return (materials & ~kFire) == 0;
+inline bool lookPassesOver(int32_t material) {
+    return (material & ~kFire) == 0;
 }
 
 // `looks` looks of fires at one cell: a cell with time left loses one per look, a cell with none
@@ -42,27 +42,26 @@ inline bool lookPassesOver(int32_t materials) {
 
 // One look at `target`. Which cells a look passes over (fire, empty space) and which it counts down
 // follow no pattern a branch predictor could learn, so the countdown is written back whether or not
-// it changed, and only the rare ignition is a decision.
+// it changed, and only the rare ignition is a decision: one test of both of its conditions together,
+// since the timers of the cells a look passes over are as unpredictable as their materials.
 [[gnu::always_inline]] inline void look(World& world, Cell& target) {
     const int32_t timer = target.timer;
     const bool burnable = !lookPassesOver(target.material);
-    if (burnable && timer == 0) [[unlikely]]
+    if ((static_cast<uint32_t>(timer) | static_cast<uint32_t>(!burnable)) == 0) [[unlikely]]
         ignite(world, target);
     else
         target.timer = wrapAdd(timer, -static_cast<int32_t>(burnable));
 }
 
 // One look at each of `count` cells, `stride` cells apart, starting at `first`. Each cell is looked at
-// once and a look changes only its own cell, so the order within the run does not matter: runs of
-// fire and empty space, the most common sight around a fire, are passed over four cells at a time.
+// once and a look changes only its own cell, so the order within the run does not matter. Looks are
+// taken four at a time without first asking whether the four hold anything a look changes: in a
+// burning field that answer follows the field, and guessing it wrong costs more than the looks.
 [[gnu::always_inline]] inline void exposeRun(World& world, Cell* first, std::ptrdiff_t stride,
                                              int32_t count) {
     Cell* target = first;
     int32_t left = count;
     for (; left >= 4; left -= 4, target += 4 * stride) {
-        const int32_t seen = target[0].material | target[stride].material | target[2 * stride].material |
-                             target[3 * stride].material;
-        if (lookPassesOver(seen)) continue;
         look(world, target[0]);
         look(world, target[stride]);
         look(world, target[2 * stride]);
