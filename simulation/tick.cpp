@@ -199,13 +199,29 @@ template <bool kPaused, bool kInside, typename Draw>
     materialTurn<kPaused, kInside>(sweep, draw, sweep.copies[static_cast<size_t>(material)], cell, x, y);
 }
 
+// The sweep asks the memory for the cells a few columns ahead of it, a few rows before it gets there:
+// moves of flowing materials reach three columns ahead and the fires of explosion rings six, into
+// columns the tick has not touched yet, which would otherwise come from far memory one cell at a time.
+constexpr int32_t kFetchColumnsAhead = 6;
+constexpr int32_t kFetchRowsAhead = 16;
+
+// Where the sweep of column `x` (whose row 0 is `top`) asks for its cells ahead: row y + kFetchRowsAhead
+// of the column kFetchColumnsAhead to the right is ahead[y]. Near the grid's right edge, where that
+// column and the one after it do not both exist, the cell being swept stands in, so every address
+// asked for lies inside the grid.
+const Cell* fetchAheadOf(const Cell* top, int32_t x) {
+    return x + kFetchColumnsAhead + 1 <= kGridLast ? top + kFetchColumnsAhead * kGridSize + kFetchRowsAhead
+                                                   : top;
+}
+
 // Sweeps the drawn rows from `y` up to `end` of one column, drawing through the pixel address without a
 // check per pixel.
 template <bool kPaused, bool kInside>
 [[gnu::always_inline]] inline void sweepDrawnRows(const Sweep& sweep, const PixelColumn& column, Cell* top,
-                                                  int32_t x, int32_t& y, int32_t end) {
+                                                  const Cell* ahead, int32_t x, int32_t& y, int32_t end) {
     for (; y < end; ++y) {
         uint8_t* const pixel = column.top + y * column.pitch;
+        __builtin_prefetch(ahead + y);
         cellTurn<kPaused, kInside>(
             sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], x, y);
     }
@@ -228,10 +244,11 @@ void sweepColumns(const Sweep& sweep, const Turbopixels& pixels, int32_t width, 
         const int32_t insideBegin = columnInside ? std::clamp(span, 1, drawnEnd) : drawnEnd;
         const int32_t insideEnd =
             columnInside ? std::clamp(kGridLast - span + 1, insideBegin, drawnEnd) : drawnEnd;
+        const Cell* const ahead = fetchAheadOf(top, x);
         int32_t y = 1;
-        sweepDrawnRows<kPaused, false>(sweep, column, top, x, y, insideBegin);
-        sweepDrawnRows<kPaused, true>(sweep, column, top, x, y, insideEnd);
-        sweepDrawnRows<kPaused, false>(sweep, column, top, x, y, drawnEnd);
+        sweepDrawnRows<kPaused, false>(sweep, column, top, ahead, x, y, insideBegin);
+        sweepDrawnRows<kPaused, true>(sweep, column, top, ahead, x, y, insideEnd);
+        sweepDrawnRows<kPaused, false>(sweep, column, top, ahead, x, y, drawnEnd);
         for (; y < sinkRow; ++y)
             cellTurn<kPaused, false>(
                 sweep, [](uint32_t) {}, top[y], x, y);
