@@ -160,33 +160,13 @@ template <bool kInside>
     }
 }
 
-// The turn of a cell holding a material whose working copy is `self`: draw it as it is now, before
-// anything in the turn changes it; a cell filled or changed earlier in this tick (or the last) rests
-// this visit and loses its mark, and while the game is paused every cell rests.
+// The turn of one cell: draw the material it holds now, before anything in the turn changes it; a cell
+// filled or changed earlier in this tick (or the last) rests this visit and loses its mark, as does
+// empty space, and while the game is paused every cell rests. `draw` puts the cell's pixel; a cell that
+// holds a material asks the memory for `ahead` (see fetchAheadOf), empty space asks for nothing.
 template <bool kPaused, bool kInside, typename Draw>
-[[gnu::always_inline]] inline void materialTurn(const Sweep& sweep, const Draw& draw, const WorkingCopy& self,
-                                                Cell& cell, int32_t x, int32_t y) {
-    draw(self.color);
-    if (cell.moved != 0 || kPaused)
-        cell.moved = 0;
-    else if (self.kind == kMoving)
-        movingCellTurn<kInside>(self, cell, sweep);
-    else
-        otherCellTurn(sweep, self, cell, x, y);
-}
-
-// A cell holding a number outside 0..100 goes by the stand-in's working copy. Such numbers only come
-// from outside the catalogue, so the sweep keeps them off its path with a branch that never misleads
-// it, rather than clamping every cell's number on the way to its working copy.
-template <bool kPaused, bool kInside, typename Draw>
-[[gnu::noinline]] void standInTurn(const Sweep& sweep, Draw draw, Cell& cell, int32_t x, int32_t y) {
-    materialTurn<kPaused, kInside>(sweep, draw, sweep.copyOf(cell.material), cell, x, y);
-}
-
-// The turn of one cell. Empty space rests and loses its mark. `draw` puts the cell's pixel.
-template <bool kPaused, bool kInside, typename Draw>
-[[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const Draw& draw, Cell& cell, int32_t x,
-                                            int32_t y) {
+[[gnu::always_inline]] inline void cellTurn(const Sweep& sweep, const Draw& draw, Cell& cell,
+                                            const Cell* ahead, int32_t x, int32_t y) {
     const int32_t material = cell.material;
     if (material == 0) { // most of a field is empty: its path is kept shortest
         draw(0);
@@ -194,9 +174,15 @@ template <bool kPaused, bool kInside, typename Draw>
         if (cell.moved != 0) cell.moved = 0;
         return;
     }
-    if (static_cast<uint32_t>(material) > static_cast<uint32_t>(kMaxMaterial)) [[unlikely]]
-        return standInTurn<kPaused, kInside>(sweep, draw, cell, x, y);
-    materialTurn<kPaused, kInside>(sweep, draw, sweep.copies[static_cast<size_t>(material)], cell, x, y);
+    __builtin_prefetch(ahead);
+    const WorkingCopy& self = sweep.copyOf(material);
+    draw(self.color);
+    if (cell.moved != 0 || kPaused)
+        cell.moved = 0;
+    else if (self.kind == kMoving)
+        movingCellTurn<kInside>(self, cell, sweep);
+    else
+        otherCellTurn(sweep, self, cell, x, y);
 }
 
 // The sweep asks the memory for the cells a few columns ahead of it, a few rows before it gets there:
@@ -221,9 +207,8 @@ template <bool kPaused, bool kInside>
                                                   const Cell* ahead, int32_t x, int32_t& y, int32_t end) {
     for (; y < end; ++y) {
         uint8_t* const pixel = column.top + y * column.pitch;
-        __builtin_prefetch(ahead + y);
         cellTurn<kPaused, kInside>(
-            sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], x, y);
+            sweep, [pixel](uint32_t value) { std::memcpy(pixel, &value, 4); }, top[y], ahead + y, x, y);
     }
 }
 
@@ -249,14 +234,15 @@ void sweepColumns(const Sweep& sweep, const Turbopixels& pixels, int32_t width, 
         sweepDrawnRows<kPaused, false>(sweep, column, top, ahead, x, y, insideBegin);
         sweepDrawnRows<kPaused, true>(sweep, column, top, ahead, x, y, insideEnd);
         sweepDrawnRows<kPaused, false>(sweep, column, top, ahead, x, y, drawnEnd);
+        // The few rows left ask for nothing ahead: each names its own cell.
         for (; y < sinkRow; ++y)
             cellTurn<kPaused, false>(
-                sweep, [](uint32_t) {}, top[y], x, y);
+                sweep, [](uint32_t) {}, top[y], &top[y], x, y);
         // Whatever reaches the sink row is gone at its visit.
         top[sinkRow].material = 0;
         cellTurn<kPaused, false>(
-            sweep, [&column, sinkRow](uint32_t value) { column.draw(sinkRow, value); }, top[sinkRow], x,
-            sinkRow);
+            sweep, [&column, sinkRow](uint32_t value) { column.draw(sinkRow, value); }, top[sinkRow],
+            &top[sinkRow], x, sinkRow);
     }
 }
 
