@@ -42,15 +42,17 @@ inline bool lookPassesOver(int32_t material) {
 
 // One look at `target`. Which cells a look passes over (fire, empty space) and which it counts down
 // follow no pattern a branch predictor could learn, so the countdown is written back whether or not
-// it changed, and only the rare ignition is a decision: one test of both of its conditions together,
-// since the timers of the cells a look passes over are as unpredictable as their materials.
+// it changed, and only the rare ignition is a decision. Counting down by `burnable` (0 or 1) borrows
+// exactly when the cell is burnable and its countdown is at zero, the one case that ignites, so the
+// borrow of that subtraction is the whole test; ignite() then gives the cell its new countdown.
 [[gnu::always_inline]] inline void look(World& world, Cell& target) {
-    const int32_t timer = target.timer;
-    const bool burnable = !lookPassesOver(target.material);
-    if ((static_cast<uint32_t>(timer) | static_cast<uint32_t>(!burnable)) == 0) [[unlikely]]
+    const auto timer = static_cast<uint32_t>(target.timer);
+    const auto burnable = static_cast<uint32_t>(!lookPassesOver(target.material));
+    uint32_t counted;
+    const bool borrowed = __builtin_sub_overflow(timer, burnable, &counted);
+    target.timer = static_cast<int32_t>(counted);
+    if (borrowed) [[unlikely]]
         ignite(world, target);
-    else
-        target.timer = wrapAdd(timer, -static_cast<int32_t>(burnable));
 }
 
 // One look at each of `count` cells, `stride` cells apart, starting at `first`. Each cell is looked at
