@@ -73,6 +73,27 @@ inline bool lookPassesOver(int32_t material) {
         look(world, *target);
 }
 
+// One look at each pair of cells k strides after and k strides before `origin`, for k = 1..count, two
+// pairs at a time. A fire reaches as far on both sides, so pairing the sides leaves one pair over for
+// an odd reach and nothing for an even one, where runs along each side end in up to three single
+// looks; the fire's own cell, which a look would pass over, is not looked at.
+[[gnu::always_inline]] inline void exposePairs(World& world, Cell* origin, std::ptrdiff_t stride,
+                                               int32_t count) {
+    Cell* after = origin + stride;
+    Cell* before = origin - stride;
+    int32_t left = count;
+    for (; left >= 2; left -= 2, after += 2 * stride, before -= 2 * stride) {
+        look(world, after[0]);
+        look(world, before[0]);
+        look(world, after[stride]);
+        look(world, before[-stride]);
+    }
+    if (left > 0) {
+        look(world, *after);
+        look(world, *before);
+    }
+}
+
 // No target lies beyond the grid on the right or below, so a longer reach only keeps hitting the
 // clamped cells in column 2 and row 2; the cap keeps a corrupt reach from stalling a tick.
 constexpr int32_t kLongestReach = kGridLast;
@@ -84,12 +105,8 @@ constexpr int32_t kLongestReach = kGridLast;
                                               std::ptrdiff_t stride) {
     const int32_t far = std::min(reach, kGridLast - at);
     const int32_t near = std::clamp(at - 2, 0, reach); // at - k is still 2 or more
-    if (far == reach && near == reach && lookPassesOver(origin->material)) {
-        // Both sides whole and the fire's own cell one that a look passes over (fire, or empty space
-        // once burnt out): one run across it, so the runs split less often into leftover single looks.
-        exposeRun(world, origin - static_cast<std::ptrdiff_t>(reach) * stride, stride, 2 * reach + 1);
-        return;
-    }
+    if (far == reach && near == reach) return exposePairs(world, origin, stride, reach);
+    // Near an edge of the grid: each side as far as it goes, then the looks that pile up on index 2.
     if (far > 0) exposeRun(world, origin + stride, stride, far);
     if (near > 0) exposeRun(world, origin - static_cast<std::ptrdiff_t>(near) * stride, stride, near);
     if (reach > near)
