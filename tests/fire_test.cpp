@@ -8,6 +8,7 @@
 #include <climits>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace granulix::testing {
@@ -257,6 +258,32 @@ TEST(Fire, AFireOfAnotherMaterialNeverExposesItself) {
         EXPECT_EQ(f.timer, 4); // its own burning down, nothing more
         EXPECT_EQ(s.at(200 + reach, 150).timer, -2);
         EXPECT_EQ(s.at(200, 150 - reach).timer, -2);
+    }
+}
+
+// A fire away from every edge looks once at each cell on the four arms of its cross out to its reach,
+// odd or even, and at nothing past the ends or off the arms.
+TEST(Fire, LooksCoverEachArmOfTheCrossExactlyToTheReach) {
+    constexpr int32_t kX = 200, kY = 150;
+    for (const int32_t reach : {1, 2, 3, 4, 5, 6, 7, 50}) {
+        SCOPED_TRACE(reach);
+        Scene s;
+        const int32_t arm = reach + 1;
+        for (int32_t d = 1; d <= arm; ++d)
+            for (const auto [dx, dy] : {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}})
+                s.at(kX + dx, kY + dy) = Cell{kWall, -1, 0, 0, 0, 0};
+        s.at(kX + 1, kY + 1) = Cell{kWall, -1, 0, 0, 0, 0};
+        setFire(s, kX, kY, 5, reach);
+        fireTurn(s, kX, kY);
+        for (int32_t d = 1; d <= arm; ++d) {
+            const int32_t expected = d <= reach ? -2 : -1;
+            EXPECT_EQ(s.at(kX + d, kY).timer, expected) << "right " << d;
+            EXPECT_EQ(s.at(kX - d, kY).timer, expected) << "left " << d;
+            EXPECT_EQ(s.at(kX, kY + d).timer, expected) << "down " << d;
+            EXPECT_EQ(s.at(kX, kY - d).timer, expected) << "up " << d;
+        }
+        EXPECT_EQ(s.at(kX + 1, kY + 1).timer, -1) << "off the arms";
+        EXPECT_EQ(s.at(kX, kY).timer, 4);
     }
 }
 
