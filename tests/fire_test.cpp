@@ -270,7 +270,8 @@ TEST(Fire, LooksCoverEachArmOfTheCrossExactlyToTheReach) {
         Scene s;
         const int32_t arm = reach + 1;
         for (int32_t d = 1; d <= arm; ++d)
-            for (const auto [dx, dy] : {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}})
+            for (const auto& [dx, dy] :
+                 {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}})
                 s.at(kX + dx, kY + dy) = Cell{kWall, -1, 0, 0, 0, 0};
         s.at(kX + 1, kY + 1) = Cell{kWall, -1, 0, 0, 0, 0};
         setFire(s, kX, kY, 5, reach);
