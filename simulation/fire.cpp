@@ -81,14 +81,13 @@ inline bool lookPassesOver(int32_t material) {
                                                int32_t count) {
     Cell* after = origin + stride;
     Cell* before = origin - stride;
-    int32_t left = count;
-    for (; left >= 2; left -= 2, after += 2 * stride, before -= 2 * stride) {
+    for (int32_t pairs = count / 2; pairs > 0; --pairs, after += 2 * stride, before -= 2 * stride) {
         look(world, after[0]);
         look(world, before[0]);
         look(world, after[stride]);
         look(world, before[-stride]);
     }
-    if (left > 0) {
+    if (count % 2 != 0) {
         look(world, *after);
         look(world, *before);
     }
@@ -111,6 +110,25 @@ constexpr int32_t kLongestReach = kGridLast;
     if (near > 0) exposeRun(world, origin - static_cast<std::ptrdiff_t>(near) * stride, stride, near);
     if (reach > near)
         exposeRepeatedly(world, *(origin - static_cast<std::ptrdiff_t>(at - 2) * stride), reach - near);
+}
+
+// Exposes the cells of the cross through the fire at (x, y), out to `reach` (1..kLongestReach) on each
+// of its four arms. Most fires lie at least their reach away from every edge (from index 2 on the near
+// sides, from the last index on the far ones): both of their coordinates are tested at once, as the
+// bitwise or of their distances from the nearest allowed position, which is within `room` only if
+// each of them is (a fire that fails the test only because of the or takes the edge-aware way, with
+// the same result).
+void exposeCross(World& world, Cell& fire, int32_t x, int32_t y, int32_t reach) {
+    if (reach <= (kGridLast - 2) / 2) {
+        const auto room = static_cast<uint32_t>(kGridLast - 2 - 2 * reach);
+        if ((static_cast<uint32_t>(x - 2 - reach) | static_cast<uint32_t>(y - 2 - reach)) <= room) {
+            exposePairs(world, &fire, kGridSize, reach);
+            exposePairs(world, &fire, 1, reach);
+            return;
+        }
+    }
+    exposeAxis(world, &fire, x, reach, kGridSize);
+    exposeAxis(world, &fire, y, reach, 1);
 }
 
 } // namespace
@@ -165,8 +183,7 @@ void burn(World& world, Cell& fire, int32_t x, int32_t y) {
     // same, since what a cell becomes depends only on how many looks it takes.
     const int32_t reach = std::min(fire.reach, kLongestReach);
     if (reach <= 0) return;
-    exposeAxis(world, &fire, x, reach, kGridSize);
-    exposeAxis(world, &fire, y, reach, 1);
+    exposeCross(world, fire, x, y, reach);
 }
 
 } // namespace granulix

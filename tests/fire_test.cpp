@@ -8,7 +8,6 @@
 #include <climits>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace granulix::testing {
@@ -261,30 +260,44 @@ TEST(Fire, AFireOfAnotherMaterialNeverExposesItself) {
     }
 }
 
-// A fire away from every edge looks once at each cell on the four arms of its cross out to its reach,
-// odd or even, and at nothing past the ends or off the arms.
+// How many looks the cell at index `p` of an axis takes from a fire at index `at` of reach `reach`:
+// one for each distance 1..reach that lands on it, forwards up to the last index, backwards stopping
+// at index 2.
+int32_t looksAlongAxis(int32_t at, int32_t reach, int32_t p) {
+    int32_t looks = 0;
+    for (int32_t k = 1; k <= reach; ++k)
+        looks += static_cast<int32_t>(at + k == p) + static_cast<int32_t>(std::max(at - k, 2) == p);
+    return looks;
+}
+
+// A fire looks at the cells on the four arms of its cross out to its reach, odd or even, and at nothing
+// past their ends or off them: far from the edges, and where its reach just fits between it and an
+// edge, or just does not.
 TEST(Fire, LooksCoverEachArmOfTheCrossExactlyToTheReach) {
-    constexpr int32_t kX = 200, kY = 150;
     for (const int32_t reach : {1, 2, 3, 4, 5, 6, 7, 50}) {
-        SCOPED_TRACE(reach);
-        Scene s;
-        const int32_t arm = reach + 1;
-        for (int32_t d = 1; d <= arm; ++d)
-            for (const auto& [dx, dy] :
-                 {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}})
-                s.at(kX + dx, kY + dy) = Cell{kWall, -1, 0, 0, 0, 0};
-        s.at(kX + 1, kY + 1) = Cell{kWall, -1, 0, 0, 0, 0};
-        setFire(s, kX, kY, 5, reach);
-        fireTurn(s, kX, kY);
-        for (int32_t d = 1; d <= arm; ++d) {
-            const int32_t expected = d <= reach ? -2 : -1;
-            EXPECT_EQ(s.at(kX + d, kY).timer, expected) << "right " << d;
-            EXPECT_EQ(s.at(kX - d, kY).timer, expected) << "left " << d;
-            EXPECT_EQ(s.at(kX, kY + d).timer, expected) << "down " << d;
-            EXPECT_EQ(s.at(kX, kY - d).timer, expected) << "up " << d;
+        for (const int32_t at : {150, 2 + reach, 1 + reach, kGridLast - reach, kGridLast - reach + 1}) {
+            SCOPED_TRACE("reach " + std::to_string(reach) + " at " + std::to_string(at));
+            Scene s;
+            // Walls with a negative countdown along both axes through (at, at) count their looks.
+            const int32_t first = std::max(at - reach - 1, 0), last = std::min(at + reach + 1, kGridLast);
+            for (int32_t p = first; p <= last; ++p) {
+                if (p == at) continue;
+                s.at(p, at) = Cell{kWall, -1, 0, 0, 0, 0};
+                s.at(at, p) = Cell{kWall, -1, 0, 0, 0, 0};
+            }
+            const int32_t beside = at < kGridLast ? at + 1 : at - 1;
+            s.at(beside, beside) = Cell{kWall, -1, 0, 0, 0, 0};
+            setFire(s, at, at, 5, reach);
+            fireTurn(s, at, at);
+            for (int32_t p = first; p <= last; ++p) {
+                if (p == at) continue;
+                const int32_t expected = -1 - looksAlongAxis(at, reach, p);
+                EXPECT_EQ(s.at(p, at).timer, expected) << "row, column " << p;
+                EXPECT_EQ(s.at(at, p).timer, expected) << "column, row " << p;
+            }
+            EXPECT_EQ(s.at(beside, beside).timer, -1) << "off the arms";
+            EXPECT_EQ(s.at(at, at).timer, 4);
         }
-        EXPECT_EQ(s.at(kX + 1, kY + 1).timer, -1) << "off the arms";
-        EXPECT_EQ(s.at(kX, kY).timer, 4);
     }
 }
 
