@@ -179,8 +179,8 @@ void burn(World& world, Cell& fire, int32_t x, int32_t y) {
     }
 
     // Every look of one fire touches one cell and depends on nothing else, so the looks are taken axis
-    // by axis (right, left, down, up) rather than in rings of rising distance: each cell ends the
-    // same, since what a cell becomes depends only on how many looks it takes.
+    // by axis (along the row, then along the column) rather than in rings of rising distance: each
+    // cell ends the same, since what a cell becomes depends only on how many looks it takes.
     const int32_t reach = std::min(fire.reach, kLongestReach);
     if (reach <= 0) return;
     exposeCross(world, fire, x, y, reach);
