@@ -114,14 +114,12 @@ constexpr int32_t kLongestReach = kGridLast;
 
 // Exposes the cells of the cross through the fire at (x, y), out to `reach` (1..kLongestReach) on each
 // of its four arms. Most fires lie at least their reach away from every edge (from index 2 on the near
-// sides, from the last index on the far ones): both of their coordinates are tested at once, as the
-// bitwise or of their distances from the nearest allowed position, which is within `room` only if
-// each of them is (a fire that fails the test only because of the or takes the edge-aware way, with
-// the same result).
+// sides, from the last index on the far ones), which both coordinates are tested for at once; the
+// others take the edge-aware way.
 void exposeCross(World& world, Cell& fire, int32_t x, int32_t y, int32_t reach) {
     if (reach <= (kGridLast - 2) / 2) {
         const auto room = static_cast<uint32_t>(kGridLast - 2 - 2 * reach);
-        if ((static_cast<uint32_t>(x - 2 - reach) | static_cast<uint32_t>(y - 2 - reach)) <= room) {
+        if (bothWithin(x, y, 2 + reach, room)) {
             exposePairs(world, &fire, kGridSize, reach);
             exposePairs(world, &fire, 1, reach);
             return;

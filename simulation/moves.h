@@ -158,10 +158,8 @@ void moveInside(const WeightOf& weightOf, int32_t weight, Cell& cell, const Colu
 template <typename WeightOf>
 void moveCellAt(World& world, const WeightOf& weightOf, int32_t weight, Cell& cell, int32_t x, int32_t y,
                 const Motion& motion) {
-    // Both distances from the edge within room, tested at once: their bitwise or is at least either of
-    // them, so it never passes a cell too near an edge (it may send a cell that is far enough from every
-    // edge the slower way, which gives the same result).
-    if ((static_cast<uint32_t>(x - motion.span) | static_cast<uint32_t>(y - motion.span)) <= motion.room)
+    // Every target inside the grid: the cell at least the span away from every edge.
+    if (bothWithin(x, y, motion.span, motion.room))
         detail::moveInside(
             weightOf, weight, cell, [x] { return x; }, motion);
     else

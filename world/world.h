@@ -124,6 +124,14 @@ inline bool insideGrid(int64_t x, int64_t y) {
     return x >= 0 && x <= kGridLast && y >= 0 && y <= kGridLast;
 }
 
+// Whether x and y both lie within lowest..lowest + room, tested at once: their distances from `lowest`
+// taken unsigned (a point below it wraps to a huge distance), joined by a bitwise or, which is at least
+// either of them. It may refuse a point that does lie within, never pass one that does not; the
+// callers send a refused point their general way, which gives the same result.
+inline bool bothWithin(int32_t x, int32_t y, int32_t lowest, uint32_t room) {
+    return (static_cast<uint32_t>(x - lowest) | static_cast<uint32_t>(y - lowest)) <= room;
+}
+
 // Timers and countdowns are 32-bit counters that wrap around like the machine's registers; doing the
 // arithmetic unsigned keeps C++ clear of signed overflow.
 inline int32_t wrapAdd(int32_t value, int32_t delta) {
