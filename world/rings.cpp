@@ -63,6 +63,11 @@ const RingTable& brushRings() {
     return table;
 }
 
+// Both tables are built as the program starts: built on first use, they would be allocated inside the
+// first tick in which anything explodes and the first brush stamp, a pause of a few milliseconds where
+// a tick and a stamp otherwise allocate nothing.
+[[maybe_unused]] const bool kRingTablesBuilt = (explosionRings(), brushRings(), true);
+
 } // namespace
 
 std::span<const RingOffset> explosionRing(int32_t radius) {

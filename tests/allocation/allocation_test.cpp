@@ -1,0 +1,60 @@
+// A tick and a brush stamp allocate nothing, not even the first time an explosion or the widest brush
+// needs its precomputed rings. This test is a program of its own: it counts every allocation the
+// process makes, and no earlier test may have brought anything into being on first use.
+#include "scene.h"
+
+#include "simulation/brush.h"
+#include "simulation/fire.h"
+#include "simulation/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace granulix::testing {
+namespace {
+
+constexpr int32_t kSand = 2, kWater = 3, kExplosion28 = 28, kNapalm = 36;
+
+TEST(Allocation, TicksAndStampsAllocateNothingFromTheFirstOn) {
+    Scene s;
+    s.fill(50, 50, 90, 90, kSand);
+    s.fill(100, 50, 140, 90, kWater);
+    s.put(300, 150, kExplosion28).timer = 101; // an explosion in flight: its rings grow every tick
+    s.put(200, 200, kNapalm);
+    ignite(s.w(), s.at(200, 200));
+    s.w().state.selectedMaterial = kSand;
+    s.w().state.brushRadius = 32;
+
+    const long before = allocations.load();
+    s.run(30);
+    mouseMove(s.w(), 212, 150);
+    mouseDown(s.w(), false);
+    brushStamp(s.w(), s.pixels);
+    const long made = allocations.load() - before;
+
+    EXPECT_EQ(made, 0);
+    EXPECT_NE(s.material(212, 150), 0) << "the stamp painted";
+    EXPECT_EQ(s.surface.pixel(212, 150), s.color(kSand));
+}
+
+} // namespace
+} // namespace granulix::testing
