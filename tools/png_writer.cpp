@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace granulix::tools {
 namespace {
@@ -35,6 +40,30 @@ void putChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vecto
     out.insert(out.end(), data.begin(), data.end());
     // The chunk's CRC covers its type and its data.
     putBigEndian(out, crc32(out.data() + typeAt, out.size() - typeAt));
+}
+
+bool failed(std::string& error, int fault) {
+    error = std::strerror(fault);
+    return false;
+}
+
+// The permission bits the process takes away from new files (read back by setting and restoring it).
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Writes all of `bytes` to `file`; 0, or the error that stopped it.
+int writeAll(int file, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(file, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        done += static_cast<size_t>(written);
+    }
+    return 0;
 }
 
 } // namespace
@@ -119,18 +148,44 @@ bool writePng(const std::string& path, const MemorySurface& surface, std::string
         error = "the surface is empty";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
+    if (path.find('\0') != std::string::npos) { // the system would read only up to it: another file
+        error = "the path contains a NUL byte";
         return false;
     }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = std::strerror(written ? errno : writeErrno);
-        std::remove(path.c_str());
+    // A frame goes only into a regular file, new or replaced: a device, a pipe or a socket under that
+    // name is refused, never written to, waited on or removed.
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return failed(error, errno);
+    if (exists && S_ISDIR(existing.st_mode)) return failed(error, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        error = "not a regular file";
         return false;
+    }
+    if (exists && ::access(path.c_str(), W_OK) != 0) return failed(error, errno);
+
+    // Written beside the file the path leads to (through any symbolic links) under a name of its own,
+    // then moved over it in one step: a write that fails leaves the earlier frame as it was and no
+    // partial file behind.
+    std::string target = path;
+    if (exists) {
+        char* const real = ::realpath(path.c_str(), nullptr);
+        if (real == nullptr) return failed(error, errno);
+        target = real;
+        std::free(real);
+    }
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    std::string temporary = (folder.empty() ? std::filesystem::path(".") : folder) / ".granulix-frame-XXXXXX";
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0) return failed(error, errno);
+    // The new file takes the permissions of the one it replaces, or those any new file gets here.
+    const mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~currentUmask();
+    int fault = ::fchmod(file, mode) == 0 ? writeAll(file, png) : errno;
+    if (::close(file) != 0 && fault == 0) fault = errno;
+    if (fault == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) fault = errno;
+    if (fault != 0) {
+        ::unlink(temporary.c_str());
+        return failed(error, fault);
     }
     return true;
 }

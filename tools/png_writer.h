@@ -23,8 +23,9 @@ std::vector<uint8_t> encodePng(const std::vector<uint32_t>& pixels, int32_t widt
 // The surface's pixels as encodePng takes them.
 std::vector<uint32_t> surfacePixels(const MemorySurface& surface);
 
-// Writes the surface to a PNG file. On failure returns false and says why in `error`; a partly written
-// file is removed.
+// Writes the surface to a PNG file, new or replacing a regular file (anything else under that name is
+// refused). The file is written under a name of its own and then moved into place, so on failure,
+// which returns false and says why in `error`, an earlier file of that name is left as it was.
 bool writePng(const std::string& path, const MemorySurface& surface, std::string& error);
 
 } // namespace granulix::tools

@@ -28,36 +28,51 @@ struct SceneRunner::Line {
 
 namespace {
 
-// A token as it may be shown in a message: bytes that are not printable UTF-8 are escaped, and a token
-// longer than `limit` bytes is cut short, so that binary input gives a readable, bounded message.
-std::string shown(std::string_view token, size_t limit = 40) {
-    std::string text = "'";
+// `text` with every byte that is not printable UTF-8 escaped as \xNN, cut short after `limit` bytes;
+// `used` tells how many bytes of `text` it shows.
+std::string escaped(std::string_view text, size_t limit, size_t& used) {
+    std::string out;
     size_t i = 0;
-    for (; i < token.size() && i < limit; ++i) {
-        const auto c = static_cast<unsigned char>(token[i]);
+    for (; i < text.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         size_t sequence = 0; // length of a valid UTF-8 multi-byte sequence starting here
         if (c >= 0xC2 && c <= 0xF4) {
             const size_t want = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
             size_t k = 1;
-            while (k < want && i + k < token.size() &&
-                   (static_cast<unsigned char>(token[i + k]) & 0xC0) == 0x80)
+            while (k < want && i + k < text.size() &&
+                   (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80)
                 ++k;
             if (k == want) sequence = want;
         }
         if (sequence > 0) {
-            text.append(token.substr(i, sequence));
+            out.append(text.substr(i, sequence));
             i += sequence - 1;
         } else if (c < 0x20 || c >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            text += escaped;
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
         } else {
-            text += static_cast<char>(c);
+            out += static_cast<char>(c);
         }
     }
-    text += '\'';
-    if (i < token.size()) text += "...";
+    used = i;
+    return out;
+}
+
+// A token as it may be shown in a message: quoted, escaped, and a token longer than `limit` bytes cut
+// short, so that binary input gives a readable, bounded message.
+std::string shown(std::string_view token, size_t limit = 40) {
+    size_t used = 0;
+    std::string text = "'" + escaped(token, limit, used) + "'";
+    if (used < token.size()) text += "...";
     return text;
+}
+
+// The script's name as messages begin with it: escaped like a token but whole, and '' when empty, so
+// that no file name can send control bytes to the terminal.
+std::string shownName(const std::string& name) {
+    size_t used = 0;
+    return name.empty() ? "''" : escaped(name, name.size(), used);
 }
 
 // A whole number: an optional '-' and one or more decimal digits, nothing else (no '+', no blanks, no
@@ -261,7 +276,7 @@ int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
     size_t number = 0;
     const auto fail = [&](const std::string& fault) {
         out.flush();
-        err << scriptName << ": line " << std::max<size_t>(number, 1) << ": " << fault << '\n';
+        err << shownName(scriptName) << ": line " << std::max<size_t>(number, 1) << ": " << fault << '\n';
         err.flush();
         return kScriptError;
     };
@@ -292,7 +307,7 @@ int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
     }
     out.flush();
     if (!out) {
-        err << scriptName << ": cannot write the output\n";
+        err << shownName(scriptName) << ": cannot write the output\n";
         return kScriptError;
     }
     return kScriptOk;
@@ -433,12 +448,12 @@ int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err,
     if (!fromStdin) {
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) {
-            err << name << ": cannot read the script: it is a directory\n";
+            err << shownName(name) << ": cannot read the script: it is a directory\n";
             return kScriptError;
         }
         file = std::fopen(path.c_str(), "rb");
         if (file == nullptr) {
-            err << name << ": cannot open the script: " << std::strerror(errno) << '\n';
+            err << shownName(name) << ": cannot open the script: " << std::strerror(errno) << '\n';
             return kScriptError;
         }
     }
@@ -452,7 +467,7 @@ int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err,
     }
     int status = kScriptError;
     if (empty) {
-        err << name << ": the script is empty\n";
+        err << shownName(name) << ": the script is empty\n";
     } else {
         SceneRunner runner(options);
         status = runner.run(script, out, err, name);

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <iterator>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace granulix::tools::testing {
 namespace {
@@ -53,24 +58,77 @@ TEST(Png, ImpossibleSizesGiveNoFile) {
     EXPECT_TRUE(encodePng({1, 2, 3, 4, 5}, 2, 2).empty());
 }
 
-TEST(Png, UnwritablePathsAreReportedAndLeaveNoFile) {
+TEST(Png, PathsThatTakeNoFrameAreReportedAndLeftAsTheyWere) {
     TempDir dir;
     MemorySurface surface(4, 3);
-    std::string error;
-    const fs::path inMissingFolder = dir / "missing/frame.png";
-    EXPECT_FALSE(writePng(inMissingFolder.string(), surface, error));
-    EXPECT_EQ(error, "No such file or directory");
-    EXPECT_FALSE(fs::exists(inMissingFolder));
-    EXPECT_FALSE(writePng(dir.path().string(), surface, error)); // a folder
-    EXPECT_EQ(error, "Is a directory");
-    error.clear();
-    if (fs::exists("/dev/full")) { // the file opens, but no byte can be written
-        EXPECT_FALSE(writePng("/dev/full", surface, error));
-        EXPECT_EQ(error, "No space left on device");
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {(dir / "missing/frame.png").string(), "No such file or directory"},
+        {dir.path().string(), "Is a directory"},
+        {"/dev/null", "not a regular file"},   // a device is neither written to nor removed
+        {pipe.string(), "not a regular file"}, // nor is a pipe waited on
+        {(dir / "frame.png").string() + std::string(1, '\0') + "x", "the path contains a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(writePng(c.path, surface, error));
+        EXPECT_EQ(error, c.error);
     }
-    const fs::path good = dir / "frame.png";
-    EXPECT_TRUE(writePng(good.string(), surface, error));
-    EXPECT_EQ(decodeStoredPng(readFile(good)).width, 4);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_FALSE(fs::exists(dir / "frame.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "only the pipe";
+}
+
+TEST(Png, AFrameReplacesTheFileItNamesKeepingItsPermissions) {
+    TempDir dir;
+    const fs::path file = dir / "frame.png";
+    const fs::path link = dir / "latest.png";
+    std::string error;
+    ASSERT_TRUE(writePng(file.string(), MemorySurface(4, 3), error)) << error;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(file.filename(), link);
+
+    ASSERT_TRUE(writePng(link.string(), MemorySurface(7, 5), error)) << error; // through the link
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(decodeStoredPng(readFile(file)).width, 7);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+        << "no temporary file is left";
+}
+
+TEST(Png, AWriteThatFailsLeavesTheEarlierFrameWhole) {
+    TempDir dir;
+    const fs::path file = dir / "frame.png";
+    std::string error;
+    ASSERT_TRUE(writePng(file.string(), MemorySurface(4, 3), error)) << error;
+    const std::string earlier = readFile(file);
+
+    // A file size limit below the new frame's size makes its write fail part-way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    void (*const savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = writePng(file.string(), MemorySurface(100, 100), error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(readFile(file), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary file is left";
 }
 
 TEST(Png, FrameWritesTheSurfaceAsShown) {

@@ -170,6 +170,24 @@ const Case kCases[] = {
          return path(dir, "frame.scene") + ": line 2: frame: cannot write '" + path(dir, "nowhere/f.png") +
                 "': No such file or directory\n";
      }},
+    {"frame path with a NUL byte, which the system would cut short",
+     [](const TempDir& dir) {
+         return scriptFile(dir, "nul.scene", "frame " + path(dir, "out") + std::string(1, '\0') + "x.png\n");
+     },
+     2, [](const TempDir&) { return std::string(); },
+     [](const TempDir& dir) {
+         return path(dir, "nul.scene") + ": line 1: frame: cannot write '" + path(dir, "out") +
+                "\\x00x.png': the path contains a NUL byte\n";
+     }},
+    {"script name with control bytes",
+     [](const TempDir& dir) { return scriptFile(dir, "y\x1b]0;t\a.scene", "bogus\n"); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir& dir) {
+         return path(dir, "y\\x1b]0;t\\x07.scene") + ": line 1: unknown command 'bogus'\n";
+     }},
+    {"empty script name", [](const TempDir&) -> Invocation { return invoke("''"); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir&) { return std::string("'': cannot open the script: No such file or directory\n"); }},
     {"output that cannot be written",
      [](const TempDir& dir) -> Invocation {
          if (!fs::exists("/dev/full")) return skipped("no /dev/full");
