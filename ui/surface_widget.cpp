@@ -88,7 +88,12 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMove(pixelAt(event));
+    const QPoint position = pixelAt(event);
+    // Only a held left button keeps the surface following the cursor beyond its edges. With the right or
+    // middle button alone, the position last seen over the surface stands until the cursor comes back,
+    // so a cloud brush never lands in columns and rows that are neither drawn nor swept.
+    if (!(event->buttons() & Qt::LeftButton) && !rect().contains(position)) return;
+    emit mouseMove(position);
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {

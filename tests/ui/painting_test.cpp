@@ -103,15 +103,39 @@ TEST_F(PaintingTest, EraserEmptiesCellsAndBlanksTheCentre) {
     EXPECT_EQ(surface()->pixel(100, 100), 0u);
 }
 
-TEST_F(PaintingTest, RightReleaseOutsideTheSurfaceEndsPainting) {
-    // Qt gives the pressed surface the moves and the release wherever they happen, for every button.
+TEST_F(PaintingTest, RightAndMiddleDragsStopAtTheSurfaceAndTheirReleaseAnywhereEndsPainting) {
+    for (const Qt::MouseButton held : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(held == Qt::RightButton ? "right" : "middle");
+        moveTo(onSurface(200, 200));
+        press(held, onSurface(200, 200));
+        ASSERT_EQ(world->state.painting, 1);
+        moveTo(onSurface(424, 304)); // the surface's last pixel
+        EXPECT_EQ(world->mouseX, 424);
+        EXPECT_EQ(world->mouseY, 304);
+        // Past the surface the last position over it stands, and the brush stamps there.
+        const QPoint overPalette = control<QWidget>("Panel4")->geometry().center();
+        for (const QPoint outside : {onSurface(425, 100), onSurface(100, -1), overPalette}) {
+            moveTo(outside);
+            EXPECT_EQ(world->mouseX, 424);
+            EXPECT_EQ(world->mouseY, 304);
+        }
+        brushTimer();
+        EXPECT_NE(world->cell(424, 304).material, 0);
+        // A release away from the surface still ends painting: the brush must not go on by itself.
+        release(held, overPalette);
+        EXPECT_EQ(world->state.painting, 0);
+    }
+}
+
+TEST_F(PaintingTest, LeftDragFollowsTheCursorBeyondTheSurface) {
     moveTo(onSurface(200, 200));
-    press(Qt::RightButton, onSurface(200, 200));
-    ASSERT_EQ(world->state.painting, 1);
-    const QPoint overPalette = control<QWidget>("Panel4")->geometry().center();
-    moveTo(overPalette);
-    release(Qt::RightButton, overPalette);
-    EXPECT_EQ(world->state.painting, 0);
+    press(Qt::LeftButton, onSurface(200, 200));
+    press(Qt::RightButton, onSurface(200, 200)); // the left button held decides, whatever else is
+    moveTo(onSurface(430, 310));
+    EXPECT_EQ(world->mouseX, 430);
+    EXPECT_EQ(world->mouseY, 310);
+    release(Qt::RightButton, onSurface(430, 310));
+    release(Qt::LeftButton, onSurface(430, 310));
 }
 
 TEST_F(PaintingTest, SecondButtonReleaseEndsPaintingWhileTheFirstIsHeld) {
