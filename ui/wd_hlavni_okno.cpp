@@ -7,6 +7,7 @@
 #include "ui/click_label.h"
 #include "ui/fonts.h"
 #include "ui/frame_timer.h"
+#include "ui/hold_button.h"
 #include "ui/speed_button.h"
 #include "ui/surface_widget.h"
 #include "world/catalogue.h"
@@ -45,17 +46,9 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Brush-size buttons of both kinds count as held down when checked (check buttons) or down (buttons).
-void setHeldDown(QToolButton* button, bool down) {
-    if (button->isCheckable())
-        button->setChecked(down);
-    else
-        button->setDown(down);
-}
-
-QToolButton* makeToolButton(QWidget* toolBar, const char* name, int left, ToolButtonKind kind,
-                            const char* picture) {
-    auto* button = new QToolButton(toolBar);
+HoldButton* makeToolButton(QWidget* toolBar, const char* name, int left, ToolButtonKind kind,
+                           const char* picture) {
+    auto* button = new HoldButton(toolBar);
     button->setObjectName(text(name));
     button->setGeometry(left, kToolButtonTop, kToolButtonWidth, kToolButtonHeight);
     button->setIcon(QIcon(text(picture)));
@@ -113,11 +106,11 @@ void Twd_main::buildToolBar() {
     connect(ToolButton1, &QToolButton::clicked, this, &Twd_main::ToolButton1Click);
 
     for (const BrushSizeRow& row : brushSizeRows()) {
-        QToolButton* button = makeToolButton(ToolBar1, row.objectName, row.left, row.kind, row.picture);
+        HoldButton* button = makeToolButton(ToolBar1, row.objectName, row.left, row.kind, row.picture);
         connect(button, &QToolButton::clicked, this, [this, &row] { brushSizeClick(row); });
     }
     // The smallest brush is the start-up default.
-    setHeldDown(brushSizeButton(brushSizeRows().front()), true);
+    brushSizeButton(brushSizeRows().front())->setHeld(true);
 
     for (const SeparatorRow& row : toolBarSeparators()) {
         auto* separator = new QFrame(ToolBar1);
@@ -200,8 +193,8 @@ void Twd_main::buildStatusBar() {
     }
 }
 
-QToolButton* Twd_main::brushSizeButton(const BrushSizeRow& row) const {
-    return ToolBar1->findChild<QToolButton*>(text(row.objectName), Qt::FindDirectChildrenOnly);
+HoldButton* Twd_main::brushSizeButton(const BrushSizeRow& row) const {
+    return ToolBar1->findChild<HoldButton*>(text(row.objectName), Qt::FindDirectChildrenOnly);
 }
 
 void Twd_main::showEvent(QShowEvent* event) {
@@ -271,8 +264,8 @@ void Twd_main::ToolButton1Click() {
 void Twd_main::brushSizeClick(const BrushSizeRow& row) {
     world_.state.brushRadius = row.radius;
     for (const BrushSizeRow& other : brushSizeRows())
-        setHeldDown(brushSizeButton(other), false);
-    setHeldDown(brushSizeButton(row), true);
+        brushSizeButton(other)->setHeld(false);
+    brushSizeButton(row)->setHeld(true);
 }
 
 void Twd_main::paletteClick(const PaletteRow& row) {

@@ -20,6 +20,7 @@ namespace granulix::ui {
 class BrushTimer;
 class ClickLabel;
 class FrameTimer;
+class HoldButton;
 class SpeedButton;
 class SurfaceWidget;
 
@@ -67,7 +68,7 @@ private:
     void buildToolBar();
     void buildPalette();
     void buildStatusBar();
-    QToolButton* brushSizeButton(const BrushSizeRow& row) const;
+    HoldButton* brushSizeButton(const BrushSizeRow& row) const;
     // After anything that may switch painting on or off: the brush timer runs only while it is on.
     void followPainting();
 

@@ -76,6 +76,27 @@ TEST_F(ToolBarTest, PushButtonStaysDownAfterTheMouseLeavesIt) {
     EXPECT_TRUE(heldDown("ToolButton7"));
 }
 
+TEST_F(ToolBarTest, APressDraggedOffASizeButtonChangesNothing) {
+    // Released beside the button, with or without a move off it first: no click, and the size in use
+    // stays shown by its button alone. Both kinds, the held one and another.
+    const QPoint beside(-10, 5);
+    for (const char* held : {"ToolButton7", "ToolButton4"}) {
+        for (const char* pressed : {held, "ToolButton9", "ToolButton3"}) {
+            for (const bool moveOffFirst : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << held << " held, " << pressed << " pressed, move " << moveOffFirst);
+                clickOn(held);
+                const int32_t radius = world->state.brushRadius;
+                QTest::mousePress(button(pressed), Qt::LeftButton);
+                if (moveOffFirst) QTest::mouseMove(button(pressed), beside);
+                QTest::mouseRelease(button(pressed), Qt::LeftButton, {}, beside);
+                EXPECT_EQ(heldDownSizes(), QStringList{QString::fromLatin1(held)});
+                EXPECT_EQ(world->state.brushRadius, radius);
+            }
+        }
+    }
+}
+
 TEST_F(ToolBarTest, PaintBrushButtonIsAlwaysDownAndChangesNothing) {
     clickOn("ToolButton6");
     for (int i = 0; i < 4; ++i) {
