@@ -13,7 +13,6 @@ public:
     explicit HoldButton(QWidget* parent = nullptr);
 
     void setHeld(bool held);
-    bool isHeld() const { return held_; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
