@@ -50,9 +50,13 @@ fi
 [[ $core =~ ^[0-9]+$ ]] || fail "-c: CORE must be a core number, not '$core'"
 [[ $min_time =~ ^[0-9]+([.][0-9]+)?$ ]] || fail "-t: MIN_TIME must be a number of seconds, not '$min_time'"
 [ -n "$filter" ] || fail "-f: FILTER is empty"
+builds=()
 for build in "$1" "$2"; do
     [ -f "$build" ] || fail "no such file: $build"
     [ -x "$build" ] || fail "not executable: $build"
+    # A bare name is the file checked here, in this folder, not a program of that name on PATH.
+    [[ $build == */* ]] || build=./$build
+    builds+=("$build")
 done
 
 pin=()
@@ -90,8 +94,8 @@ run() {
 
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
-    run a "$1" "$round"
-    run b "$2" "$round"
+    run a "${builds[0]}" "$round"
+    run b "${builds[1]}" "$round"
 done
 
 [ -s "$work/a" ] || fail "no benchmark matched '$filter'"

@@ -19,6 +19,7 @@ if [[ $(id -u) -ne 0 ]]; then
         exit 1
     fi
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Set on the command itself: sudo starts apt-get with a clean environment, and a package that asks a
+# question would otherwise stop the install.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -2,7 +2,7 @@
 # bench/compare.sh against stand-in benchmark programs that write fixed CSV results: the least time of
 # each build over the rounds, the ratio, a benchmark only one build has, and every kind of bad input.
 set -uo pipefail
-compare=${1:?usage: compare_test.sh path/to/bench/compare.sh}
+compare=$(realpath -- "${1:?usage: compare_test.sh path/to/bench/compare.sh}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -50,6 +50,11 @@ actual=$("$compare" -n 2 -c 0 "$work/a" "$work/b" 2>/dev/null)
 expected=$(printf '%s\n' "$header" "$rule" '| memory_pass | 100.00 ns | 100.00 ns | 1.000 |' \
     '| tick_busy | 2.00 µs | 1.00 µs | 0.500 |' '| tick_only_a | 4.000 ms | missing | – |')
 check "least times, ratios and a benchmark only A has" "$expected" "$actual"
+
+# Builds named without a folder are the files in the folder it runs in, not programs found on PATH.
+fake "$work/here" '"tick_busy",1,1,1,ns,,,,,' '"tick_busy",1,1,1,ns,,,,,'
+actual=$(cd "$work" && "$compare" -n 1 -c 0 here here 2>&1 | tail -n 1)
+check "builds named without a folder" '| tick_busy | 1.00 ns | 1.00 ns | 1.000 |' "$actual"
 
 # Bad input: a clear message naming what is wrong, exit status 2, no table.
 fake "$work/ok" '"tick_busy",1,1,1,ns,,,,,' '"tick_busy",1,1,1,ns,,,,,'
