@@ -1,5 +1,8 @@
 #include "ui/frame_timer.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace granulix::ui {
 
 void FrameRateMeter::count(int64_t nowMs) {
@@ -17,24 +20,39 @@ void FrameRateMeter::count(int64_t nowMs) {
     events_ = 0;
 }
 
-FrameTimer::FrameTimer(int intervalMs, QObject* parent) : QObject(parent) {
+FrameTimer::FrameTimer(int intervalMs, QObject* parent) : QObject(parent), intervalMs_(intervalMs) {
+    // A periodic timer keeps to its schedule: after an event that came late (a long tick, the brush busy)
+    // it fires again as soon as the next slot is due, a few ms later. Arming a single shot from each
+    // event's own time keeps every two events at least the interval apart.
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(intervalMs);
+    timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &FrameTimer::fire);
     clock_.start();
-    timer_.start();
+    scheduleNext();
 }
 
 void FrameTimer::setEnabled(bool enabled) {
+    enabled_ = enabled;
     if (enabled)
-        timer_.start();
+        scheduleNext();
     else
         timer_.stop();
 }
 
+void FrameTimer::scheduleNext() {
+    constexpr int64_t kNsPerMs = 1'000'000;
+    const int64_t now = clock_.nsecsElapsed();
+    const int64_t due = (lastEventNs_ < 0 ? now : lastEventNs_) + int64_t{intervalMs_} * kNsPerMs;
+    // Rounded up to whole ms, the timer's unit, so that it never fires before the event is due.
+    const int64_t waitMs = std::max<int64_t>(0, due - now + kNsPerMs - 1) / kNsPerMs;
+    timer_.start(static_cast<int>(std::min<int64_t>(waitMs, std::numeric_limits<int>::max())));
+}
+
 void FrameTimer::fire() {
-    meter_.count(clock_.elapsed());
+    lastEventNs_ = clock_.nsecsElapsed();
+    meter_.count(lastEventNs_ / 1'000'000);
     emit timer();
+    if (enabled_) scheduleNext();
 }
 
 } // namespace granulix::ui

@@ -1,5 +1,5 @@
-// The frame timer: one event every 30 ms from the event loop, and the frame rate it achieves,
-// re-measured about once a second.
+// The frame timer: an event from the event loop whenever at least 30 ms have passed since the last one,
+// and the frame rate it achieves, re-measured about once a second.
 #pragma once
 
 #include <QElapsedTimer>
@@ -33,8 +33,8 @@ public:
 
     // Runs from the start; keeps running whether or not the window is active.
     void setEnabled(bool enabled);
-    bool isEnabled() const { return timer_.isActive(); }
-    int interval() const { return timer_.interval(); }
+    bool isEnabled() const { return enabled_; }
+    int interval() const { return intervalMs_; }
     int frameRate() const { return meter_.rate(); }
 
 signals:
@@ -42,9 +42,15 @@ signals:
 
 private:
     void fire();
+    // Arms the timer for the first moment the next event is allowed: the interval after the last
+    // event, or at once if that has passed.
+    void scheduleNext();
 
-    QTimer timer_;
+    int intervalMs_;
+    bool enabled_ = true;
+    QTimer timer_; // single shot, armed anew after every event
     QElapsedTimer clock_;
+    int64_t lastEventNs_ = -1; // none yet
     FrameRateMeter meter_;
 };
 

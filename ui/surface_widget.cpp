@@ -1,5 +1,6 @@
 #include "ui/surface_widget.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,6 +15,12 @@ namespace {
 QPoint pixelAt(const QMouseEvent* event) {
     const QPointF p = event->position();
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+// The surface paints with the left, right and middle buttons; other buttons (back, forward) mean nothing
+// to it and neither start nor end painting.
+bool isPaintingButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
 }
 
 } // namespace
@@ -83,21 +90,72 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), shown_, area);
 }
 
+QWidget* SurfaceWidget::controlAt(QPointF globalPosition) const {
+    QWidget* top = window();
+    const QPoint inTop = top->mapFromGlobal(globalPosition).toPoint();
+    if (!top->rect().contains(inTop)) return nullptr;
+    QWidget* child = top->childAt(inTop);
+    return child != nullptr ? child : top;
+}
+
+void SurfaceWidget::passOn(QWidget* target, const QMouseEvent* event) {
+    const QPointF global = event->globalPosition();
+    QMouseEvent copy(event->type(), target->mapFromGlobal(global), target->window()->mapFromGlobal(global),
+                     global, event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
+}
+
+// Qt hands every mouse event to the widget the first held button was pressed on, until all buttons are
+// up. Only a held left button gives the surface that hold here: with the right or middle button alone,
+// a press away from the surface belongs to the control under the cursor (a palette button, "Pauza"),
+// and a left press there keeps that control's moves and release for it until the left button is let go.
+// Painting goes on meanwhile, with the button that started it.
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
-    emit mouseDown(event->button(), pixelAt(event));
+    pressedHere_ &= event->buttons();
+    if (!(event->buttons() & Qt::LeftButton)) leftPressedOn_ = nullptr;
+    const Qt::MouseButton button = event->button();
+    if (!isPaintingButton(button)) return;
+    if (!leftPressedOn_.isNull()) return passOn(leftPressedOn_, event);
+    if (!(pressedHere_ & Qt::LeftButton) && !rect().contains(pixelAt(event))) {
+        QWidget* control = controlAt(event->globalPosition());
+        if (control == nullptr || control == this) return;
+        if (button == Qt::LeftButton) leftPressedOn_ = control;
+        return passOn(control, event);
+    }
+    pressedHere_ |= button;
+    emit mouseDown(button, pixelAt(event));
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    pressedHere_ &= event->buttons();
+    if (!leftPressedOn_.isNull()) {
+        if (event->buttons() & Qt::LeftButton) return passOn(leftPressedOn_, event);
+        leftPressedOn_ = nullptr;
+    }
     const QPoint position = pixelAt(event);
-    // Only a held left button keeps the surface following the cursor beyond its edges. With the right or
-    // middle button alone, the position last seen over the surface stands until the cursor comes back,
-    // so a cloud brush never lands in columns and rows that are neither drawn nor swept.
-    if (!(event->buttons() & Qt::LeftButton) && !rect().contains(position)) return;
+    // Only a left button held since a press on the surface keeps it following the cursor beyond its
+    // edges. With the right or middle button, the position last seen over the surface stands until the
+    // cursor comes back, so a cloud brush never lands in columns and rows that are neither drawn nor swept.
+    if (!(pressedHere_ & Qt::LeftButton) && !rect().contains(position)) return;
     emit mouseMove(position);
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
-    emit mouseUp(event->button(), pixelAt(event));
+    const Qt::MouseButton button = event->button();
+    if (!isPaintingButton(button)) return;
+    if (!leftPressedOn_.isNull() && button == Qt::LeftButton) {
+        QWidget* control = leftPressedOn_;
+        leftPressedOn_ = nullptr;
+        return passOn(control, event);
+    }
+    if (!(pressedHere_ & button)) {
+        // A button pressed on another control: its release goes where the cursor is now.
+        if (QWidget* control = controlAt(event->globalPosition()); control != nullptr && control != this)
+            passOn(control, event);
+        return;
+    }
+    pressedHere_ &= ~Qt::MouseButtons(button);
+    emit mouseUp(button, pixelAt(event));
 }
 
 } // namespace granulix::ui

@@ -1,5 +1,11 @@
-// The frame rate the frame timer keeps: events per second, re-measured about once a second.
+// The frame timer: events at least its interval apart, and the frame rate it keeps (events per second,
+// re-measured about once a second).
 #include "ui/frame_timer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,24 @@ TEST(FrameRateMeterTest, ClockGoingBackwardsStartsAFreshWindow) {
     for (int64_t t : every(100, 110, 1010))
         meter.count(t);
     EXPECT_EQ(meter.rate(), 10);
+}
+
+// After an event that came late because the event loop was busy, the next one still waits the whole
+// interval: a timer that kept to a fixed schedule would fire again a few ms later.
+TEST(FrameTimerTest, EventsStayAtLeastTheIntervalApartAfterALateOne) {
+    FrameTimer frames(30);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int64_t> times;
+    QObject::connect(&frames, &FrameTimer::timer, [&] {
+        times.push_back(clock.nsecsElapsed());
+        // 20 ms after every other event the loop is blocked for 25 ms, past the next event's time.
+        if (times.size() % 2 == 1) QTimer::singleShot(20, [] { QThread::msleep(25); });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(times.size() >= 8, 5000);
+    frames.setEnabled(false);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], 29'000'000) << "between events " << i - 1 << " and " << i;
 }
 
 } // namespace

@@ -127,6 +127,91 @@ TEST_F(PaintingTest, RightAndMiddleDragsStopAtTheSurfaceAndTheirReleaseAnywhereE
     }
 }
 
+// While the right or middle button paints, the other controls go on taking their own presses: Qt's
+// implicit grab alone would hand them to the surface as a new stroke.
+TEST_F(PaintingTest, ControlsTakeTheirPressesWhileTheRightOrMiddleButtonPaints) {
+    const auto centreOf = [&](const char* name) {
+        QWidget* c = control<QWidget>(name);
+        return c->mapTo(window.get(), c->rect().center());
+    };
+    for (const Qt::MouseButton held : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(held == Qt::RightButton ? "right" : "middle");
+        clickOn("SpeedButton6"); // "Písek"
+        world->paused = 0;
+        moveTo(onSurface(200, 100));
+        press(held, onSurface(200, 100));
+        moveTo(onSurface(424, 100));
+        ASSERT_EQ(world->state.painting, 1);
+        const int32_t right = world->state.rightButton;
+
+        // A left click on "Voda" selects water; painting goes on as it was, at the last place on the surface.
+        const QPoint water = centreOf("SpeedButton3");
+        moveTo(water);
+        press(Qt::LeftButton, water);
+        moveTo(water + QPoint(2, 2)); // the button keeps the moves of its own press
+        release(Qt::LeftButton, water + QPoint(2, 2));
+        EXPECT_EQ(world->state.selectedMaterial, 7);
+        EXPECT_EQ(world->state.painting, 1);
+        EXPECT_EQ(world->state.rightButton, right);
+        EXPECT_EQ(world->mouseX, 424);
+        EXPECT_EQ(world->mouseY, 100);
+
+        // "Pauza" toggles the pause the same way.
+        const QPoint pause = centreOf("SpeedButton24");
+        moveTo(pause);
+        press(Qt::LeftButton, pause);
+        release(Qt::LeftButton, pause);
+        EXPECT_EQ(world->paused, 1);
+
+        // A left press dragged from a control onto the surface stays that control's: no stroke starts.
+        const QPoint sand = centreOf("SpeedButton6");
+        moveTo(sand);
+        press(Qt::LeftButton, sand);
+        moveTo(onSurface(100, 200));
+        EXPECT_EQ(world->mouseX, 424) << "the control keeps the moves while its left button is held";
+        release(Qt::LeftButton, onSurface(100, 200));
+        EXPECT_EQ(world->state.painting, 1);
+        EXPECT_EQ(world->state.rightButton, right);
+
+        release(held, onSurface(100, 200));
+        EXPECT_EQ(world->state.painting, 0);
+    }
+}
+
+TEST_F(PaintingTest, RightPressOnTheFlowerSwapsItsPictureWhileTheMiddleButtonPaints) {
+    QAbstractButton* flower = button("SpeedButton2");
+    const QImage alternative = button("kytno")->icon().pixmap(32, 32).toImage();
+    ASSERT_NE(flower->icon().pixmap(32, 32).toImage(), alternative);
+    moveTo(onSurface(200, 100));
+    press(Qt::MiddleButton, onSurface(200, 100));
+    const QPoint onFlower = flower->mapTo(window.get(), flower->rect().center());
+    moveTo(onFlower);
+    press(Qt::RightButton, onFlower);
+    EXPECT_EQ(flower->icon().pixmap(32, 32).toImage(), alternative);
+    EXPECT_EQ(world->state.rightButton, 0) << "the press was the flower's, not a cloud stroke";
+    release(Qt::RightButton, onFlower);
+    EXPECT_EQ(world->state.painting, 1) << "the flower's release is not the painting button's";
+    release(Qt::MiddleButton, onFlower);
+    EXPECT_EQ(world->state.painting, 0);
+}
+
+TEST_F(PaintingTest, BackAndForwardButtonsNeitherStartNorEndPainting) {
+    for (const Qt::MouseButton extra : {Qt::BackButton, Qt::ForwardButton}) {
+        SCOPED_TRACE(extra == Qt::BackButton ? "back" : "forward");
+        moveTo(onSurface(200, 100));
+        press(extra, onSurface(200, 100));
+        EXPECT_EQ(world->state.painting, 0);
+        release(extra, onSurface(200, 100));
+        press(Qt::LeftButton, onSurface(200, 100));
+        press(extra, onSurface(200, 100));
+        release(extra, onSurface(200, 100));
+        EXPECT_EQ(world->state.painting, 1);
+        EXPECT_EQ(world->state.rightButton, 0);
+        release(Qt::LeftButton, onSurface(200, 100));
+        EXPECT_EQ(world->state.painting, 0);
+    }
+}
+
 TEST_F(PaintingTest, LeftDragFollowsTheCursorBeyondTheSurface) {
     moveTo(onSurface(200, 200));
     press(Qt::LeftButton, onSurface(200, 200));
