@@ -92,28 +92,41 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 
 QWidget* SurfaceWidget::controlAt(QPointF globalPosition) const {
     QWidget* top = window();
-    const QPoint inTop = top->mapFromGlobal(globalPosition).toPoint();
-    if (!top->rect().contains(inTop)) return nullptr;
-    QWidget* child = top->childAt(inTop);
+    const QPointF inTop = top->mapFromGlobal(globalPosition);
+    // Floored like the surface's own positions, so that a point is over the surface for both or neither.
+    const QPoint at(static_cast<int>(std::floor(inTop.x())), static_cast<int>(std::floor(inTop.y())));
+    if (!top->rect().contains(at)) return nullptr;
+    QWidget* child = top->childAt(at);
     return child != nullptr ? child : top;
 }
 
 void SurfaceWidget::passOn(QWidget* target, const QMouseEvent* event) {
+    // The control sees the mouse as its own press would have left it: the buttons held on the surface
+    // are not its business (a scroll bar refuses a press while another button is down).
     const QPointF global = event->globalPosition();
     QMouseEvent copy(event->type(), target->mapFromGlobal(global), target->window()->mapFromGlobal(global),
-                     global, event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+                     global, event->button(), event->buttons() & ~pressedHere_, event->modifiers(),
+                     event->pointingDevice());
+    // Delivered to that control alone: an event it leaves unhandled must not climb to the window, which
+    // would take a release over its background for a release of its own.
+    const QPointer<QWidget> guard(target);
+    const bool propagates = !target->testAttribute(Qt::WA_NoMousePropagation);
+    target->setAttribute(Qt::WA_NoMousePropagation);
     QCoreApplication::sendEvent(target, &copy);
+    if (propagates && !guard.isNull()) guard->setAttribute(Qt::WA_NoMousePropagation, false);
 }
 
 // Qt hands every mouse event to the widget the first held button was pressed on, until all buttons are
-// up. Only a held left button gives the surface that hold here: with the right or middle button alone,
-// a press away from the surface belongs to the control under the cursor (a palette button, "Pauza"),
-// and a left press there keeps that control's moves and release for it until the left button is let go.
-// Painting goes on meanwhile, with the button that started it.
+// up. Here only a left button pressed on a control holds the mouse for it: with the right or middle
+// button alone, a press away from the surface belongs to the control under the cursor (a palette button,
+// "Pauza", the slider), and a release to wherever the cursor is; a left press on a control keeps that
+// control's moves, presses and releases for it until the left button is let go. Painting goes on
+// meanwhile, with the button that started it.
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
-    pressedHere_ &= event->buttons();
-    if (!(event->buttons() & Qt::LeftButton)) leftPressedOn_ = nullptr;
     const Qt::MouseButton button = event->button();
+    // The pressed button was up until now, whatever the surface last saw of it.
+    pressedHere_ &= event->buttons() & ~Qt::MouseButtons(button);
+    if (button == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)) leftPressedOn_ = nullptr;
     if (!isPaintingButton(button)) return;
     if (!leftPressedOn_.isNull()) return passOn(leftPressedOn_, event);
     if (!(pressedHere_ & Qt::LeftButton) && !rect().contains(pixelAt(event))) {
@@ -143,18 +156,23 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     if (!isPaintingButton(button)) return;
-    if (!leftPressedOn_.isNull() && button == Qt::LeftButton) {
+    const bool pressedHere = (pressedHere_ & button) != 0;
+    pressedHere_ &= ~Qt::MouseButtons(button);
+    if (!leftPressedOn_.isNull() && (button == Qt::LeftButton || !pressedHere)) {
+        // The control holding the left button takes it back, and any other button pressed on it.
         QWidget* control = leftPressedOn_;
-        leftPressedOn_ = nullptr;
+        if (button == Qt::LeftButton) leftPressedOn_ = nullptr;
         return passOn(control, event);
     }
-    if (!(pressedHere_ & button)) {
-        // A button pressed on another control: its release goes where the cursor is now.
-        if (QWidget* control = controlAt(event->globalPosition()); control != nullptr && control != this)
-            passOn(control, event);
-        return;
+    if (!pressedHere) {
+        // A button pressed on a control: released over the surface it is the surface's release, which
+        // ends painting like any other; elsewhere it goes to what is under the cursor.
+        QWidget* control = controlAt(event->globalPosition());
+        if (control != this) {
+            if (control != nullptr) passOn(control, event);
+            return;
+        }
     }
-    pressedHere_ &= ~Qt::MouseButtons(button);
     emit mouseUp(button, pixelAt(event));
 }
 

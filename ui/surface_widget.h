@@ -67,7 +67,7 @@ private:
     // over its own background; none outside the window.
     QWidget* controlAt(QPointF globalPosition) const;
     // Hands a mouse event the surface received on to `target`, at the same place on the screen.
-    static void passOn(QWidget* target, const QMouseEvent* event);
+    void passOn(QWidget* target, const QMouseEvent* event);
 
     Buffer surface_;
     QImage shown_;

@@ -163,6 +163,15 @@ TEST_F(PaintingTest, ControlsTakeTheirPressesWhileTheRightOrMiddleButtonPaints) 
         release(Qt::LeftButton, pause);
         EXPECT_EQ(world->paused, 1);
 
+        // The slider's lower arrow steps the rain threshold up, although another button is down.
+        auto* slider = control<QWidget>("ScrollBar1");
+        const int32_t threshold = world->state.rainThreshold;
+        const QPoint arrow = slider->mapTo(window.get(), QPoint(slider->width() / 2, slider->height() - 4));
+        moveTo(arrow);
+        press(Qt::LeftButton, arrow);
+        release(Qt::LeftButton, arrow);
+        EXPECT_EQ(world->state.rainThreshold, threshold + 1);
+
         // A left press dragged from a control onto the surface stays that control's: no stroke starts.
         const QPoint sand = centreOf("SpeedButton6");
         moveTo(sand);
@@ -176,6 +185,43 @@ TEST_F(PaintingTest, ControlsTakeTheirPressesWhileTheRightOrMiddleButtonPaints) 
         release(held, onSurface(100, 200));
         EXPECT_EQ(world->state.painting, 0);
     }
+}
+
+// Releases while the right or middle button paints: over the surface any button's release ends
+// painting; a control holding the left button takes that button's release, and any other button
+// pressed on it, wherever the cursor is.
+TEST_F(PaintingTest, ReleasesWhileTheRightOrMiddleButtonPaintsGoWhereTheyBelong) {
+    const QPoint background(428, 100); // between the surface and the palette
+    ASSERT_EQ(window->childAt(background), nullptr);
+    QWidget* water = control<QWidget>("SpeedButton3");
+    const QPoint onWater = water->mapTo(window.get(), water->rect().center());
+
+    // A right button pressed on a control and released over the surface.
+    moveTo(onSurface(200, 100));
+    press(Qt::MiddleButton, onSurface(200, 100));
+    moveTo(onWater);
+    press(Qt::RightButton, onWater);
+    moveTo(onSurface(300, 100));
+    release(Qt::RightButton, onSurface(300, 100));
+    EXPECT_EQ(world->state.painting, 0) << "a release on the surface ends painting";
+    release(Qt::MiddleButton, onSurface(300, 100));
+
+    // A left press on a control dragged off it and let go over the window's background: the control's
+    // own release, not the window's.
+    clickOn("SpeedButton6"); // "Písek"
+    moveTo(onSurface(200, 100));
+    press(Qt::RightButton, onSurface(200, 100));
+    moveTo(onWater);
+    press(Qt::LeftButton, onWater);
+    moveTo(background);
+    press(Qt::MiddleButton, background); // taken by the control holding the left button
+    release(Qt::MiddleButton, background);
+    release(Qt::LeftButton, background);
+    EXPECT_EQ(world->state.painting, 1);
+    EXPECT_EQ(world->state.selectedMaterial, kSand) << "released off the button: no click";
+    EXPECT_FALSE(button("SpeedButton3")->isDown());
+    release(Qt::RightButton, background);
+    EXPECT_EQ(world->state.painting, 0);
 }
 
 TEST_F(PaintingTest, RightPressOnTheFlowerSwapsItsPictureWhileTheMiddleButtonPaints) {
