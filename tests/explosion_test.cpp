@@ -3,6 +3,7 @@
 #include "simulation/explosion.h"
 #include "simulation/fire.h"
 #include "world/helpers.h"
+#include "world/rings.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(Explosion, RingOfRadiusTwoIsSixteenCells) {
 
 TEST(Explosion, NoRingCoversMoreThan360Cells) {
     for (int32_t r = 1; r <= 301; ++r)
-        EXPECT_LE(ring(500, 500, r).size(), 360u) << "radius " << r;
+        EXPECT_LE(explosionRing(r).size(), 360u) << "radius " << r;
 }
 
 TEST(Explosion, ATurnWritesBothRingsAsFreshFireAndCountsDown) {

@@ -408,6 +408,25 @@ TEST(Fire, StaticCellTurnedToFireByAReactionBurnsInTheSameTurn) {
     EXPECT_EQ(probe.timer, -2);
 }
 
+// Next to either virus, fire becomes the falling virus. The turn is still the fire's, but the cell no
+// longer holds fire, so it neither burns down nor looks at anything.
+TEST(Fire, FireTurnedIntoVirusByAReactionDoesNothingMoreThatTurn) {
+    for (const int32_t virus : {kStaticVirus, kVirus}) {
+        SCOPED_TRACE(virus);
+        Scene s;
+        s.fill(99, 101, 101, 101, kWall); // a floor, so the new virus stays where it is
+        setFire(s, 100, 100, 5, 3);
+        s.put(101, 100, virus);
+        const Cell& probe = s.put(100, 97, kWall); // within the fire's reach of 3
+        const int32_t probeTimer = probe.timer;
+        s.run();
+        const Cell& c = s.at(100, 100);
+        EXPECT_EQ(c.material, kVirus);
+        EXPECT_EQ(c.timer, s.w().material(kVirus).timer) << "not burnt down";
+        EXPECT_EQ(probe.timer, probeTimer) << "nothing looked at";
+    }
+}
+
 TEST(Fire, MovingCellTurnedToFireByAReactionMovesInstead) {
     Scene s;
     s.put(200, 100, kOil);

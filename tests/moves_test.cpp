@@ -242,13 +242,32 @@ TEST(Moves, KindThreeChangesInItsTimerPlusFirstTurn) {
 }
 
 TEST(Moves, SidewaysBoundsAndStepOfOne) {
-    // Water in column 3 with an occupied right neighbour cannot jump left to column 0.
-    Scene s;
-    s.fill(1, 101, 10, 104, kWall);
-    s.put(4, 100, kWall);
-    s.put(3, 100, kWater);
-    s.run();
-    EXPECT_EQ(s.material(3, 100), kWater);
+    // A sideways move lands in column 2 at the leftmost. Water (step 3) beside an occupied right
+    // neighbour jumps left by 3; propane (step -6) beside an occupied left neighbour jumps left by 6.
+    // Everything else around them is walled.
+    const struct {
+        int32_t material;
+        int32_t column;
+        int32_t landsIn; // 0: stays
+    } cases[] = {
+        {kWater, 3, 0}, {kWater, 4, 0}, {kWater, 5, 2}, {kPropane, 7, 0}, {kPropane, 8, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "material " << c.material << " in column " << c.column);
+        Scene s;
+        s.fill(1, 90, 12, 99, kWall);   // above
+        s.fill(1, 101, 12, 104, kWall); // below
+        const bool falling = s.w().material(c.material).weight > 0;
+        s.put(falling ? c.column + 1 : c.column - 1, 100, kWall);
+        s.put(c.column, 100, c.material);
+        s.run();
+        if (c.landsIn == 0) {
+            EXPECT_EQ(s.material(c.column, 100), c.material);
+        } else {
+            EXPECT_EQ(s.material(c.column, 100), 0);
+            EXPECT_EQ(s.material(c.landsIn, 100), c.material);
+        }
+    }
 
     // A gas of step -1 never moves sideways: its target would be the neighbour itself.
     Scene t;

@@ -9,7 +9,8 @@
 namespace granulix::testing {
 namespace {
 
-constexpr int32_t kWall = 1, kSand = 2, kWater = 7, kPlant = 10, kPeat = 55, kFoulWater = 54;
+constexpr int32_t kWall = 1, kSand = 2, kWater = 7, kSmokeBomb = 8, kSmoke = 9, kPlant = 10, kPeat = 55;
+constexpr int32_t kFoulWater = 54;
 
 TEST(Tick, SandWaterAndWallSettleAsWorkedOut) {
     Scene s;
@@ -51,7 +52,9 @@ TEST(Tick, SandWaterAndWallSettleAsWorkedOut) {
 TEST(Tick, ReactionChangesTheCellButTheTurnKeepsItsOldKind) {
     Scene s;
     s.fill(19, 100, 21, 103, kPlant);
-    s.put(20, 99, kWater);
+    Cell& water = s.put(20, 99, kWater);
+    water.product = kSmoke; // left behind by something burnt here before: the reaction clears both
+    water.burning = kSmokeBomb;
 
     s.run();
     const Cell& c = s.at(20, 99);

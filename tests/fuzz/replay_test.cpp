@@ -55,8 +55,10 @@ TEST(FuzzReplay, SeedsArePlayedAndTheCrowdedOnesRunToTheirEnd) {
 
 // Every file under regressions/ is an input the fuzzer once crashed on, kept as it was found.
 TEST(FuzzReplay, InputsThatOnceCrashedPlayWithoutHarm) {
+    const std::vector<fs::path> inputs = filesIn(kSourceDir / "tests/fuzz/regressions");
+    if (inputs.empty()) GTEST_SKIP() << "no input the fuzzer crashed on has been kept yet";
     SceneRunner runner(limits());
-    for (const fs::path& input : filesIn(kSourceDir / "tests/fuzz/regressions")) {
+    for (const fs::path& input : inputs) {
         SCOPED_TRACE(input.filename().string());
         std::ostringstream out, err;
         const Played played = playInput(runner, bytesOf(input), out, err);

@@ -67,19 +67,28 @@ xdotool mousemove --window "$WID" 210 84
 sleep 0.2
 xdotool mouseup 1
 import -window "$WID" "$WORK/painted.png"
-sleep 0.6
-import -window "$WID" "$WORK/fallen.png"
 cp "$WORK/painted.png" "$ARTIFACTS/e2e_painted.png"
-cp "$WORK/fallen.png" "$ARTIFACTS/e2e_fallen.png"
-
 set -- $(sand "$WORK/painted.png")
 PAINTED_COUNT=$1 PAINTED_MEAN=$2 PAINTED_MAX=$3
-set -- $(sand "$WORK/fallen.png")
-FALLEN_COUNT=$1 FALLEN_MEAN=$2 FALLEN_MAX=$3
 echo "painted: $PAINTED_COUNT sand pixels, mean row $PAINTED_MEAN, lowest row $PAINTED_MAX"
-echo "later:   $FALLEN_COUNT sand pixels, mean row $FALLEN_MEAN, lowest row $FALLEN_MAX"
-
 [ "$PAINTED_COUNT" -gt 0 ] || fail "no sand on the surface after painting"
+
+# Look again every 0.2 s until the sand has fallen, for up to 5 s: a slow machine runs fewer frames.
+tries=0
+while :; do
+    sleep 0.2
+    import -window "$WID" "$WORK/fallen.png"
+    set -- $(sand "$WORK/fallen.png")
+    FALLEN_COUNT=$1 FALLEN_MEAN=$2 FALLEN_MAX=$3
+    tries=$((tries + 1))
+    if [ "$FALLEN_COUNT" -gt 0 ] && [ "$FALLEN_MEAN" -gt "$PAINTED_MEAN" ] && [ "$FALLEN_MAX" -gt "$PAINTED_MAX" ]; then
+        break
+    fi
+    [ "$tries" -lt 25 ] || break
+done
+cp "$WORK/fallen.png" "$ARTIFACTS/e2e_fallen.png"
+echo "later:   $FALLEN_COUNT sand pixels, mean row $FALLEN_MEAN, lowest row $FALLEN_MAX ($tries looks)"
+
 [ "$FALLEN_COUNT" -gt 0 ] || fail "the sand vanished"
 [ "$FALLEN_MEAN" -gt "$PAINTED_MEAN" ] || fail "the sand did not fall (mean row $PAINTED_MEAN -> $FALLEN_MEAN)"
 [ "$FALLEN_MAX" -gt "$PAINTED_MAX" ] || fail "the lowest sand did not fall ($PAINTED_MAX -> $FALLEN_MAX)"

@@ -120,7 +120,9 @@ TEST_F(PaintingTest, RightAndMiddleDragsStopAtTheSurfaceAndTheirReleaseAnywhereE
             EXPECT_EQ(world->mouseY, 304);
         }
         brushTimer();
-        EXPECT_NE(world->cell(424, 304).material, 0);
+        // The right button paints clouds, the middle one the selected material.
+        EXPECT_EQ(world->cell(424, 304).material,
+                  held == Qt::RightButton ? kCloud : world->state.selectedMaterial);
         // A release away from the surface still ends painting: the brush must not go on by itself.
         release(held, overPalette);
         EXPECT_EQ(world->state.painting, 0);

@@ -20,11 +20,13 @@ TEST_F(ReadOutTest, HoverNamesTheMaterialUnderTheCursor) {
     world->cell(100, 100).material = 7;  // water
     world->cell(120, 60).material = 11;  // a cloud: no button, still named
     world->cell(300, 200).material = 24; // white wax, named like the other waxes
+    world->cell(50, 250).material = 1;   // names outside ASCII keep their letters
+    world->cell(51, 250).material = 15;
     const struct {
         int x, y;
         const char* name;
-    } cases[] = {
-        {100, 100, "Voda"}, {120, 60, "Mrak"}, {300, 200, "Vosk"}, {200, 200, ""}, {100, 100, "Voda"}};
+    } cases[] = {{100, 100, "Voda"},         {120, 60, "Mrak"}, {300, 200, "Vosk"}, {50, 250, "Zeď"},
+                 {51, 250, "Střelný prach"}, {200, 200, ""},    {100, 100, "Voda"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         hover(c.x, c.y);
@@ -72,8 +74,17 @@ TEST_F(ReadOutTest, DragFarBeyondTheGridKeepsTheTextAndPaintsSafely) {
 TEST_F(ReadOutTest, FrameRateLabelStartsAtItsDesignTextThenShowsPrefixAndRate) {
     EXPECT_EQ(frameRate(), QStringLiteral("FPS: 25"));
     frame();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^FPS: \\d+$")).match(frameRate()).hasMatch())
-        << frameRate().toStdString();
+    EXPECT_EQ(frameRate(), QStringLiteral("FPS: 0")) << "no second of frames measured yet";
+
+    // Once the timer has run for over a second, each frame shows the rate it measured: events at least
+    // 30 ms apart make at most 33 a second.
+    auto* frames = control<FrameTimer>("DXTimer1");
+    frames->setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(frames->frameRate() > 0, 5000);
+    frames->setEnabled(false);
+    frame();
+    EXPECT_EQ(frameRate(), QStringLiteral("FPS: %1").arg(frames->frameRate()));
+    EXPECT_LE(frames->frameRate(), 33);
 }
 
 TEST_F(ReadOutTest, ClickOnTheFrameRateLabelChangesThePrefixForGood) {
