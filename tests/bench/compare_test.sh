@@ -4,6 +4,8 @@
 set -uo pipefail
 compare=$(realpath -- "${1:?usage: compare_test.sh path/to/bench/compare.sh}")
 work=$(mktemp -d)
+# The builds are pinned to a core this process may run on: the first of its allowed set, not always 0.
+core=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
 trap 'rm -rf "$work"' EXIT
 failures=0
 
@@ -46,14 +48,14 @@ fake "$work/a" '"memory_pass",10,100,100,ns,,,,,;"tick_busy",10,2,2,us,,,,,;"tic
     '"memory_pass",10,120,120,ns,,,,,;"tick_busy",10,3,3,us,,,,,;"tick_only_a",1,4,4,ms,,,,,'
 fake "$work/b" '"memory_pass",10,0.11,0.11,us,,,,,;"tick_busy",10,4,4,us,,,,,' \
     '"memory_pass",10,100,100,ns,,,,,;"tick_busy",10,0.001,0.001,ms,,,,,'
-actual=$("$compare" -n 2 -c 0 "$work/a" "$work/b" 2>/dev/null)
+actual=$("$compare" -n 2 -c "$core" "$work/a" "$work/b" 2>/dev/null)
 expected=$(printf '%s\n' "$header" "$rule" '| memory_pass | 100.00 ns | 100.00 ns | 1.000 |' \
     '| tick_busy | 2.00 µs | 1.00 µs | 0.500 |' '| tick_only_a | 4.000 ms | missing | – |')
 check "least times, ratios and a benchmark only A has" "$expected" "$actual"
 
 # Builds named without a folder are the files in the folder it runs in, not programs found on PATH.
 fake "$work/here" '"tick_busy",1,1,1,ns,,,,,' '"tick_busy",1,1,1,ns,,,,,'
-actual=$(cd "$work" && "$compare" -n 1 -c 0 here here 2>&1 | tail -n 1)
+actual=$(cd "$work" && "$compare" -n 1 -c "$core" here here 2>&1 | tail -n 1)
 check "builds named without a folder" '| tick_busy | 1.00 ns | 1.00 ns | 1.000 |' "$actual"
 
 # Bad input: a clear message naming what is wrong, exit status 2, no table.
