@@ -16,6 +16,11 @@ protected:
         WindowTest::SetUp();
         frame(); // the first frame's lock tells the brush where the pixels are
     }
+    // Window-local position of the middle of a control.
+    QPoint centreOf(const char* name) {
+        QWidget* c = control<QWidget>(name);
+        return c->mapTo(window.get(), c->rect().center());
+    }
     // The centre and its eight neighbours: what a radius-1 stamp covers.
     template <class Check> void forBrushArea(int x, int y, Check check) {
         for (int dx = -1; dx <= 1; ++dx)
@@ -132,10 +137,6 @@ TEST_F(PaintingTest, RightAndMiddleDragsStopAtTheSurfaceAndTheirReleaseAnywhereE
 // While the right or middle button paints, the other controls go on taking their own presses: Qt's
 // implicit grab alone would hand them to the surface as a new stroke.
 TEST_F(PaintingTest, ControlsTakeTheirPressesWhileTheRightOrMiddleButtonPaints) {
-    const auto centreOf = [&](const char* name) {
-        QWidget* c = control<QWidget>(name);
-        return c->mapTo(window.get(), c->rect().center());
-    };
     for (const Qt::MouseButton held : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(held == Qt::RightButton ? "right" : "middle");
         clickOn("SpeedButton6"); // "Písek"
@@ -195,8 +196,7 @@ TEST_F(PaintingTest, ControlsTakeTheirPressesWhileTheRightOrMiddleButtonPaints) 
 TEST_F(PaintingTest, ReleasesWhileTheRightOrMiddleButtonPaintsGoWhereTheyBelong) {
     const QPoint background(428, 100); // between the surface and the palette
     ASSERT_EQ(window->childAt(background), nullptr);
-    QWidget* water = control<QWidget>("SpeedButton3");
-    const QPoint onWater = water->mapTo(window.get(), water->rect().center());
+    const QPoint onWater = centreOf("SpeedButton3");
 
     // A right button pressed on a control and released over the surface.
     moveTo(onSurface(200, 100));
@@ -232,7 +232,7 @@ TEST_F(PaintingTest, RightPressOnTheFlowerSwapsItsPictureWhileTheMiddleButtonPai
     ASSERT_NE(flower->icon().pixmap(32, 32).toImage(), alternative);
     moveTo(onSurface(200, 100));
     press(Qt::MiddleButton, onSurface(200, 100));
-    const QPoint onFlower = flower->mapTo(window.get(), flower->rect().center());
+    const QPoint onFlower = centreOf("SpeedButton2");
     moveTo(onFlower);
     press(Qt::RightButton, onFlower);
     EXPECT_EQ(flower->icon().pixmap(32, 32).toImage(), alternative);
