@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -20,10 +21,17 @@ int main(int argc, char** argv) {
         return granulix::tools::kScriptError;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage;
-        return 0;
+        if (std::cout << kUsage << std::flush) return 0;
+        std::cerr << "granulix-sim: cannot write to standard output\n";
+        return granulix::tools::kScriptError;
     }
-    const int status = granulix::tools::runScriptFile(argc == 2 ? argv[1] : "-", std::cout, std::cerr);
+    int status = 0;
+    try {
+        status = granulix::tools::runScriptFile(argc == 2 ? argv[1] : "-", std::cout, std::cerr);
+    } catch (const std::bad_alloc&) { // the World alone takes 28 MB
+        std::cerr << "granulix-sim: not enough memory\n";
+        return granulix::tools::kScriptError;
+    }
     std::cout.flush();
     if (status == 0 && !std::cout) {
         std::cerr << "granulix-sim: cannot write to standard output\n";

@@ -28,6 +28,35 @@ struct SceneRunner::Line {
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence of two to four bytes at the start of `text`, or 0 when
+// there is none: overlong forms, surrogates and numbers past U+10FFFF are not characters.
+size_t sequenceLength(std::string_view text) {
+    const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (text.empty()) return 0;
+    const unsigned char lead = byte(0);
+    if (lead < 0xC2 || lead > 0xF4) return 0;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (text.size() < length) return 0;
+    // The second byte's range depends on the lead; every later one is a plain continuation byte.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0) low = 0xA0;  // shorter forms of U+0000..U+07FF
+    if (lead == 0xED) high = 0x9F; // U+D800..U+DFFF: surrogates
+    if (lead == 0xF0) low = 0x90;  // shorter forms of U+0000..U+FFFF
+    if (lead == 0xF4) high = 0x8F; // past U+10FFFF
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// How many characters `text` holds: each well-formed UTF-8 sequence is one, and so is any other byte.
+size_t characterCount(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count)
+        i += std::max<size_t>(sequenceLength(text.substr(i)), 1);
+    return count;
+}
+
 // `text` with every byte that is not printable UTF-8 escaped as \xNN, cut short after `limit` bytes;
 // `used` tells how many bytes of `text` it shows.
 std::string escaped(std::string_view text, size_t limit, size_t& used) {
@@ -35,15 +64,11 @@ std::string escaped(std::string_view text, size_t limit, size_t& used) {
     size_t i = 0;
     for (; i < text.size() && i < limit; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        size_t sequence = 0; // length of a valid UTF-8 multi-byte sequence starting here
-        if (c >= 0xC2 && c <= 0xF4) {
-            const size_t want = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            size_t k = 1;
-            while (k < want && i + k < text.size() &&
-                   (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80)
-                ++k;
-            if (k == want) sequence = want;
-        }
+        // The C1 control characters U+0080..U+009F are well formed, but a terminal may act on them.
+        const size_t sequence =
+            c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0
+                ? 0
+                : sequenceLength(text.substr(i));
         if (sequence > 0) {
             out.append(text.substr(i, sequence));
             i += sequence - 1;
@@ -153,8 +178,12 @@ std::string countText(size_t n) {
     return std::to_string(n) + (n == 1 ? " argument" : " arguments");
 }
 
+// The most bytes a line of kMaxLineLength characters can take: four for each character, a byte-order
+// mark and a CR before the LF.
+constexpr size_t kMaxLineBytes = 4 * kMaxLineLength + 3 + 1;
+
 // Reads one line, without its line end, into `line`. False at the end of the script (nothing read).
-// A line longer than kMaxLineLength stops reading and sets `tooLong`. A read error of the stream's
+// A line longer than kMaxLineBytes stops reading and sets `tooLong`. A read error of the stream's
 // buffer propagates as an exception.
 bool readLine(std::streambuf& buffer, std::string& line, bool& tooLong) {
     line.clear();
@@ -162,7 +191,7 @@ bool readLine(std::streambuf& buffer, std::string& line, bool& tooLong) {
     int c = buffer.sbumpc();
     if (c == std::char_traits<char>::eof()) return false;
     while (c != std::char_traits<char>::eof() && c != '\n') {
-        if (line.size() == kMaxLineLength + 1) { // room for a CR before the LF
+        if (line.size() == kMaxLineBytes) {
             tooLong = true;
             return true;
         }
@@ -170,7 +199,6 @@ bool readLine(std::streambuf& buffer, std::string& line, bool& tooLong) {
         c = buffer.sbumpc();
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLineLength) tooLong = true;
     return true;
 }
 
@@ -293,17 +321,18 @@ int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
         } catch (const std::exception& e) {
             return fail(std::string("cannot read the script: ") + e.what());
         }
-        if (tooLong) return fail("line longer than " + std::to_string(kMaxLineLength) + " characters");
-
         std::string_view view = text;
         if (number == 1 && view.substr(0, 3) == "\xEF\xBB\xBF")
             view.remove_prefix(3); // UTF-8 byte-order mark
+        if (tooLong || characterCount(view) > kMaxLineLength)
+            return fail("line longer than " + std::to_string(kMaxLineLength) + " characters");
         Line line{number, tokenize(view)};
         if (line.tokens.empty()) continue;
         // A command checks all its arguments before it changes anything, so only one that ran counts.
         if (std::string fault = execute(line, out); !fault.empty()) return fail(fault);
         touched_ = true;
-        if (!out) return fail("cannot write the output");
+        // Written out now, so that output that cannot be written stops the script at this line.
+        if (!out.flush()) return fail("cannot write the output");
     }
     out.flush();
     if (!out) {

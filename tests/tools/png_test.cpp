@@ -106,6 +106,26 @@ TEST(Png, AFrameReplacesTheFileItNamesKeepingItsPermissions) {
         << "no temporary file is left";
 }
 
+// A link to a file not made yet: the frame is made where the link leads, and the link stays a link.
+TEST(Png, AFrameThroughALinkToNoFileYetIsMadeWhereTheLinkLeads) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    fs::create_symlink("out/frame.png", dir / "latest.png");
+    fs::create_symlink("latest.png", dir / "newest.png"); // a link to that link
+    std::string error;
+    ASSERT_TRUE(writePng((dir / "newest.png").string(), MemorySurface(6, 2), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "latest.png"));
+    EXPECT_TRUE(fs::is_symlink(dir / "newest.png"));
+    EXPECT_EQ(decodeStoredPng(readFile(dir / "out/frame.png")).width, 6);
+
+    // A link into a folder that does not exist takes no frame, and stays as it was.
+    fs::create_symlink("nowhere/frame.png", dir / "lost.png");
+    EXPECT_FALSE(writePng((dir / "lost.png").string(), MemorySurface(6, 2), error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_TRUE(fs::is_symlink(dir / "lost.png"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
 TEST(Png, AWriteThatFailsLeavesTheEarlierFrameWhole) {
     TempDir dir;
     const fs::path file = dir / "frame.png";

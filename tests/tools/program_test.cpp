@@ -195,11 +195,21 @@ const Case kCases[] = {
          run.stdoutFile = "/dev/full"; // every write fails: the device is full
          return run;
      },
-     2, nullptr, [](const TempDir& dir) { return path(dir, "dump.scene") + ": cannot write the output\n"; }},
+     2, nullptr,
+     [](const TempDir& dir) { return path(dir, "dump.scene") + ": line 1: cannot write the output\n"; }},
     {"two scripts", [](const TempDir&) -> Invocation { return invoke("a.scene b.scene"); }, 2,
      [](const TempDir&) { return std::string(); }, nullptr},
     {"help", [](const TempDir&) -> Invocation { return invoke("--help"); }, 0, nullptr,
      [](const TempDir&) { return std::string(); }},
+    {"help that cannot be written",
+     [](const TempDir&) -> Invocation {
+         if (!fs::exists("/dev/full")) return skipped("no /dev/full");
+         Invocation run = invoke("--help");
+         run.stdoutFile = "/dev/full";
+         return run;
+     },
+     2, nullptr,
+     [](const TempDir&) { return std::string("granulix-sim: cannot write to standard output\n"); }},
 };
 
 TEST(Program, ScriptSourcesAndBadInput) {

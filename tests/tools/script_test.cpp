@@ -28,6 +28,16 @@ TEST(ScriptFormat, EveryFaultStopsAtItsLineWithStatusTwo) {
         {"tick5", "unknown command 'tick5'"},
         {"\xEF\xBB\xBFtick", "unknown command '\xEF\xBB\xBFtick'"}, // a byte-order mark only opens the file
         {"\x01\x7F\xFF", "unknown command '\\x01\\x7f\\xff'"},
+        // Only well-formed UTF-8 of printable characters is shown as it is: not the C1 controls (CSI
+        // here), surrogates, overlong forms or numbers past U+10FFFF.
+        {"ř\xC2\xA0x", "unknown command 'ř\xC2\xA0x'"},
+        {"foo\xC2\x9B"
+         "2J",
+         "unknown command 'foo\\xc2\\x9b2J'"},
+        {"\xED\xA0\x80", "unknown command '\\xed\\xa0\\x80'"},
+        {"\xE0\x80\xAF", "unknown command '\\xe0\\x80\\xaf'"},
+        {"\xF0\x80\x80\xAF", "unknown command '\\xf0\\x80\\x80\\xaf'"},
+        {"\xF4\x90\x80\x80", "unknown command '\\xf4\\x90\\x80\\x80'"},
         // Wrong argument counts.
         {"cell 1 2", "cell takes 3 or 8 arguments, got 2"},
         {"cell 1 2 3 4", "cell takes 3 or 8 arguments, got 4"},
@@ -142,6 +152,13 @@ TEST(ScriptFormat, OverlongLinesAreFaultsWithoutReadingThemWhole) {
         EXPECT_EQ(o.err, "test.scene: line 2: line longer than 4096 characters\n");
         EXPECT_EQ(o.out, "state tick=0 seed=0\nend\n");
     }
+    // The limit counts characters, not bytes, and not the byte-order mark.
+    EXPECT_EQ(play("\xEF\xBB\xBF" + longest + "\n").err, tooLarge);
+    std::string czech = "# ";
+    for (size_t i = 2; i < kMaxLineLength; ++i)
+        czech += "ř"; // two bytes each
+    EXPECT_EQ(play(czech + "\ndump\n").status, kScriptOk);
+    EXPECT_EQ(play(czech + "ř\ndump\n").err, "test.scene: line 1: line longer than 4096 characters\n");
 }
 
 TEST(ScriptFormat, LayoutVariantsGiveTheSameRun) {
