@@ -201,6 +201,20 @@ const Case kCases[] = {
      [](const TempDir&) { return std::string(); }, nullptr},
     {"help", [](const TempDir&) -> Invocation { return invoke("--help"); }, 0, nullptr,
      [](const TempDir&) { return std::string(); }},
+    {"too little memory for the World",
+     [](const TempDir& dir) -> Invocation {
+#if defined(__SANITIZE_ADDRESS__)
+         (void)dir;
+         return skipped("the address sanitizer needs more address space than the limit leaves");
+#else
+         if (std::system("prlimit --as=20000000 true >/dev/null 2>&1") != 0) return skipped("no prlimit");
+         Invocation run = scriptFile(dir, "dump.scene", "dump\n");
+         run.launch = "prlimit --as=20000000 " + shellQuoted(kSimPath); // 20 MB: the World takes 28
+         return run;
+#endif
+     },
+     2, [](const TempDir&) { return std::string(); },
+     [](const TempDir&) { return std::string("granulix-sim: not enough memory\n"); }},
     {"help that cannot be written",
      [](const TempDir&) -> Invocation {
          if (!fs::exists("/dev/full")) return skipped("no /dev/full");
