@@ -67,6 +67,26 @@ int writeAll(int file, const std::vector<uint8_t>& bytes) {
     return 0;
 }
 
+// Where a path that names nothing leads: itself, or, when it is a symbolic link to a file that does not
+// exist yet, the path at the end of the links, so that the frame is made there and the link is left
+// standing. 0, or the error that stopped the links being followed.
+int danglingLinkEnd(std::string& path) {
+    constexpr int kMostLinks = 40; // as the system follows them
+    for (int links = 0;; ++links) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(link.st_mode)) return 0;
+        if (links == kMostLinks) return ELOOP;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), to.data(), to.size());
+        if (length < 0) return errno;
+        if (static_cast<size_t>(length) == to.size()) return ENAMETOOLONG;
+        to.resize(static_cast<size_t>(length));
+        const std::filesystem::path next(to);
+        path = next.is_absolute() ? to : (std::filesystem::path(path).parent_path() / next).string();
+    }
+}
+
 } // namespace
 
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
@@ -142,30 +162,6 @@ std::vector<uint32_t> surfacePixels(const MemorySurface& surface) {
             pixels.push_back(surface.pixel(x, y));
     return pixels;
 }
-
-namespace {
-
-// Where a path that names nothing leads: itself, or, when it is a symbolic link to a file that does not
-// exist yet, the path at the end of the links, so that the frame is made there and the link is left
-// standing. 0, or the error that stopped the links being followed.
-int danglingLinkEnd(std::string& path) {
-    constexpr int kMostLinks = 40; // as the system follows them
-    for (int links = 0;; ++links) {
-        struct stat link {};
-        if (::lstat(path.c_str(), &link) != 0) return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(link.st_mode)) return 0;
-        if (links == kMostLinks) return ELOOP;
-        std::string to(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.c_str(), to.data(), to.size());
-        if (length < 0) return errno;
-        if (static_cast<size_t>(length) == to.size()) return ENAMETOOLONG;
-        to.resize(static_cast<size_t>(length));
-        const std::filesystem::path next(to);
-        path = next.is_absolute() ? to : (std::filesystem::path(path).parent_path() / next).string();
-    }
-}
-
-} // namespace
 
 bool writePng(const std::string& path, const MemorySurface& surface, std::string& error) {
     const std::vector<uint8_t> png = encodePng(surfacePixels(surface), surface.width(), surface.height());
