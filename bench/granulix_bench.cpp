@@ -117,24 +117,31 @@ BENCHMARK(tick_basin_settled);
 BENCHMARK(stamp_r32);
 BENCHMARK(stamp_r1);
 
+// Takes `--NAME=VALUE` out of the arguments, so that Google Benchmark does not see it; empty when absent.
+std::string takeOption(int& argc, char** argv, const std::string& name) {
+    const std::string prefix = "--" + name + "=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            std::string value = argv[i] + prefix.size();
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return value;
+        }
+    return {};
+}
+
 } // namespace
 } // namespace granulix::bench
 
 int main(int argc, char** argv) {
-    // --results=PATH: also write the median table as Markdown there.
-    std::string resultsPath;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--results=", 10) == 0) {
-            resultsPath = argv[i] + 10;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    // --results=PATH: also write the median table as Markdown there; --chart=PATH: and a picture of it.
+    const std::string resultsPath = granulix::bench::takeOption(argc, argv, "results");
+    const std::string chartPath = granulix::bench::takeOption(argc, argv, "chart");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     granulix::bench::MedianTableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return reporter.finish(resultsPath) ? 0 : 1;
+    return reporter.finish(resultsPath, chartPath) ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #include "median_table.h"
 
+#include "ratio_chart.h"
+#include "results_table.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace granulix::bench {
 
@@ -35,23 +37,22 @@ std::string cpuModel() {
     return fallback.empty() ? "unknown CPU" : fallback;
 }
 
-std::string formatTime(double ns) {
-    char text[32];
-    if (ns >= 1e6)
-        std::snprintf(text, sizeof text, "%.3f ms", ns / 1e6);
-    else if (ns >= 1e3)
-        std::snprintf(text, sizeof text, "%.2f µs", ns / 1e3);
-    else
-        std::snprintf(text, sizeof text, "%.1f ns", ns);
-    return text;
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "granulix-bench: cannot write " << path << '\n';
+    return static_cast<bool>(out);
 }
 
-// Two decimals, as the history compares them; two significant digits below 0.1, so that a brush stamp
-// of a few nanoseconds still shows how it changes.
-std::string formatRatio(double ratio) {
-    char text[32];
-    std::snprintf(text, sizeof text, ratio >= 0.1 ? "%.2f" : "%.2g", ratio);
-    return text;
+// How the results file names the chart: relative to the results file's folder where that can be worked
+// out, so the pair can be moved together.
+std::string linkFrom(const std::string& resultsPath, const std::string& chartPath) {
+    std::error_code error;
+    const auto folder = std::filesystem::absolute(resultsPath, error).parent_path();
+    if (error) return chartPath;
+    const auto relative = std::filesystem::relative(chartPath, folder, error);
+    return error || relative.empty() ? chartPath : relative.generic_string();
 }
 
 } // namespace
@@ -63,41 +64,49 @@ void MedianTableReporter::ReportRuns(const std::vector<Run>& runs) {
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
         if (median || single)
-            medians_.push_back({run.family_index, run.run_name.function_name, run.GetAdjustedCPUTime()});
+            measured_.push_back({run.family_index, {run.run_name.function_name, run.GetAdjustedCPUTime()}});
     }
 }
 
-bool MedianTableReporter::finish(const std::string& path) const {
+bool MedianTableReporter::finish(const std::string& resultsPath, const std::string& chartPath) const {
     // Interleaved repetitions report in a random order; the table keeps the order of registration.
-    std::vector<Median> rows = medians_;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Median& a, const Median& b) { return a.order < b.order; });
-    double floor = 0;
-    for (const auto& row : rows)
-        if (row.name == "memory_pass") floor = row.ns;
+    std::vector<Measured> measured = measured_;
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const Measured& a, const Measured& b) { return a.order < b.order; });
+    std::vector<Median> rows;
+    for (const Measured& m : measured)
+        rows.push_back(m.median);
+    const std::string table = resultsTable(rows);
+    const std::string summary = targetSummary(rows);
+    std::cout << '\n' << table << '\n' << summary << '\n';
 
-    std::ostringstream table;
-    table << "| benchmark | median | ratio to memory_pass |\n|---|---|---|\n";
-    for (const auto& row : rows) {
-        const std::string ratio = floor > 0 ? formatRatio(row.ns / floor) : "-";
-        table << "| " << row.name << " | " << formatTime(row.ns) << " | " << ratio << " |\n";
-    }
-    std::cout << '\n' << table.str();
-
-    if (path.empty()) return true;
+    if (resultsPath.empty() && chartPath.empty()) return true;
     if (rows.empty()) { // a filter that matched nothing, or only a listing: keep the last results
-        std::cerr << "granulix-bench: no benchmark ran, " << path << " is left as it was\n";
+        std::cerr << "granulix-bench: no benchmark ran, the results are left as they were\n";
         return false;
     }
-    const std::string text = "# Benchmark results\n\nCPU: " + cpuModel() + "\n\n" + table.str();
-    std::ofstream out(path);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "granulix-bench: cannot write " << path << '\n';
-        return false;
+    const std::string cpu = cpuModel();
+    bool written = true;
+    std::string picture;
+    if (!chartPath.empty()) {
+        const auto chart = ratioChart(rows, "Median time as a multiple of memory_pass (CPU: " + cpu + ")");
+        if (!chart) {
+            std::cerr << "granulix-bench: memory_pass did not run, so " << chartPath
+                      << " is left as it was\n";
+            written = false;
+        } else if (!writeFile(chartPath, *chart)) {
+            written = false;
+        } else {
+            picture = "![Each median as a multiple of memory_pass, against its target](<" +
+                      linkFrom(resultsPath, chartPath) + ">)\n\n";
+        }
     }
-    return true;
+    if (!resultsPath.empty()) {
+        const std::string text =
+            "# Benchmark results\n\nCPU: " + cpu + "\n\n" + picture + table + '\n' + summary + '\n';
+        if (!writeFile(resultsPath, text)) written = false;
+    }
+    return written;
 }
 
 } // namespace granulix::bench

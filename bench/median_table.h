@@ -1,5 +1,8 @@
-// Prints what the console reporter prints, then a table of medians with their ratio to memory_pass.
+// Prints what the console reporter prints, then a table of medians with their ratio to memory_pass and
+// their targets.
 #pragma once
+
+#include "targets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,17 +15,17 @@ namespace granulix::bench {
 class MedianTableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
-    // Prints the table and, when `path` is not empty, writes it there with the machine's CPU model.
-    // False when the file cannot be written.
-    bool finish(const std::string& path) const;
+    // Prints the table and how the targets stand. When given paths, writes the table with the machine's
+    // CPU model as Markdown to `resultsPath` and the chart of the run as SVG to `chartPath` (linked from
+    // the table). False when a file cannot be written, or nothing ran to write.
+    bool finish(const std::string& resultsPath, const std::string& chartPath) const;
 
 private:
-    struct Median {
+    struct Measured {
         int64_t order; // the benchmark's place among those registered: runs may come in any order
-        std::string name;
-        double ns; // per iteration
+        Median median;
     };
-    std::vector<Median> medians_;
+    std::vector<Measured> measured_;
 };
 
 } // namespace granulix::bench

@@ -1,0 +1,157 @@
+#include "ratio_chart.h"
+
+#include "results_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace granulix::bench {
+
+namespace {
+
+constexpr double kWidth = 720;
+constexpr double kLabels = 150; // the benchmark names, left of the bars
+constexpr double kValues = 70;  // the ratios, right of the longest bar
+constexpr double kTop = 44;     // the caption
+constexpr double kRow = 26;
+constexpr double kBar = 16;
+constexpr double kAxis = 22; // the scale's numbers under the bars
+constexpr double kLegend = 30;
+constexpr double kSmallest = 1e-6; // a bar shorter than a millionth of the floor shows as that
+
+constexpr const char* kMetColor = "#3a9d4a";
+constexpr const char* kMissedColor = "#d0453a";
+constexpr const char* kUntrackedColor = "#9a9a9a";
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+// The target's limit as a multiple of memory_pass, when what it is measured against ran.
+std::optional<double> limitOnFloor(const Target& target, const std::vector<Median>& medians, double floor) {
+    for (const Median& m : medians)
+        if (m.name == target.reference) return target.multiple * m.ns / floor;
+    return std::nullopt;
+}
+
+} // namespace
+
+double ChartScale::x(double ratio) const {
+    const double clamped = std::clamp(ratio, lowest, highest);
+    return width * (std::log10(clamped) - std::log10(lowest)) / (std::log10(highest) - std::log10(lowest));
+}
+
+std::optional<std::string> ratioChart(const std::vector<Median>& medians, const std::string& caption) {
+    const auto floorRow =
+        std::find_if(medians.begin(), medians.end(), [](const Median& m) { return m.name == "memory_pass"; });
+    if (floorRow == medians.end() || floorRow->ns <= 0) return std::nullopt;
+    const double floor = floorRow->ns;
+
+    // The scale runs over whole decades, from below the smallest ratio to above the largest ratio or limit.
+    double least = 1;
+    double most = 1;
+    for (const Median& m : medians) {
+        const double ratio = std::max(m.ns / floor, kSmallest);
+        least = std::min(least, ratio);
+        most = std::max(most, ratio);
+        if (const Target* target = targetOf(m.name))
+            if (const auto limit = limitOnFloor(*target, medians, floor)) most = std::max(most, *limit);
+    }
+    ChartScale scale{std::pow(10.0, std::floor(std::log10(least))),
+                     std::pow(10.0, std::ceil(std::log10(most))), kWidth - kLabels - kValues};
+    if (scale.highest <= scale.lowest) scale.highest = scale.lowest * 10;
+
+    const double barsBottom = kTop + kRow * static_cast<double>(medians.size());
+    const double height = barsBottom + kAxis + kLegend;
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << kWidth << ' ' << height
+        << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+        << "<text x=\"8\" y=\"22\" font-size=\"14\">" << escaped(caption) << "</text>\n";
+
+    // A line and a number at every decade.
+    for (double decade = scale.lowest; decade <= scale.highest * 1.001; decade *= 10) {
+        const std::string x = number(kLabels + scale.x(decade));
+        char label[32];
+        std::snprintf(label, sizeof label, "%g", decade);
+        svg << "<line x1=\"" << x << "\" y1=\"" << kTop - 6 << "\" x2=\"" << x << "\" y2=\"" << barsBottom
+            << "\" stroke=\"" << (decade == 1 ? "#555" : "#ddd") << "\"/>\n"
+            << "<text x=\"" << x << "\" y=\"" << barsBottom + 15 << "\" text-anchor=\"middle\">" << label
+            << "</text>\n";
+    }
+
+    double y = kTop;
+    for (const Median& m : medians) {
+        const double ratio = m.ns / floor;
+        const Standing standing = standingOf(m.name, medians);
+        const char* color = !standing.ratio ? kUntrackedColor : standing.met ? kMetColor : kMissedColor;
+        const double barEnd = scale.x(std::max(ratio, kSmallest));
+        const std::string name = escaped(m.name);
+        const double shownEnd = std::max(barEnd, 1.0);
+        std::optional<double> limitX;
+        if (standing.target != nullptr)
+            if (const auto limit = limitOnFloor(*standing.target, medians, floor)) limitX = scale.x(*limit);
+        svg << "<text x=\"" << kLabels - 8 << "\" y=\"" << number(y + kBar - 3) << "\" text-anchor=\"end\">"
+            << name << "</text>\n"
+            << "<rect id=\"bar-" << name << "\" x=\"" << kLabels << "\" y=\"" << number(y) << "\" width=\""
+            << number(shownEnd) << "\" height=\"" << kBar << "\" fill=\"" << color << "\"/>\n";
+        if (limitX)
+            svg << "<line id=\"target-" << name << "\" x1=\"" << number(kLabels + *limitX) << "\" y1=\""
+                << number(y - 4) << "\" x2=\"" << number(kLabels + *limitX) << "\" y2=\""
+                << number(y + kBar + 4) << "\" stroke=\"black\" stroke-width=\"2\"><title>target: "
+                << escaped(describe(*standing.target)) << "</title></line>\n";
+        // The number right of the bar, and of its target's line where that lies further right.
+        svg << "<text x=\"" << number(kLabels + std::max(shownEnd, limitX.value_or(0)) + 6) << "\" y=\""
+            << number(y + kBar - 3) << "\">" << formatRatio(ratio) << "</text>\n";
+        y += kRow;
+    }
+
+    // The legend.
+    const double legend = barsBottom + kAxis + 14;
+    double x = 8;
+    const auto key = [&svg, &x, legend](const char* color, const char* text, double textWidth) {
+        svg << "<rect x=\"" << x << "\" y=\"" << legend - 10 << "\" width=\"12\" height=\"12\" fill=\""
+            << color << "\"/>\n<text x=\"" << x + 16 << "\" y=\"" << legend << "\">" << text << "</text>\n";
+        x += 16 + textWidth;
+    };
+    key(kMetColor, "target met", 90);
+    key(kMissedColor, "target missed", 110);
+    key(kUntrackedColor, "no target", 85);
+    svg << "<line x1=\"" << x << "\" y1=\"" << legend - 11 << "\" x2=\"" << x << "\" y2=\"" << legend + 3
+        << "\" stroke=\"black\" stroke-width=\"2\"/>\n<text x=\"" << x + 8 << "\" y=\"" << legend
+        << "\">the target (times memory_pass)</text>\n</svg>\n";
+    return svg.str();
+}
+
+} // namespace granulix::bench

@@ -1,0 +1,23 @@
+// The results of a benchmark run as Markdown: each benchmark's median, its ratio to memory_pass and how it
+// stands against its target, then a line that sums the targets up.
+#pragma once
+
+#include "targets.h"
+
+#include <string>
+#include <vector>
+
+namespace granulix::bench {
+
+// "833.41 µs", "2.353 ms", "17.2 ns".
+std::string formatTime(double ns);
+// Two decimals, as the history compares them; two significant digits below 0.1, so that a brush stamp
+// of a few nanoseconds still shows how it changes.
+std::string formatRatio(double ratio);
+
+// One row per median, in the order given.
+std::string resultsTable(const std::vector<Median>& medians);
+// "All 5 targets met." or "Targets met: 3 of 5; missed: tick_busy (6.68), tick_inferno (18.85)."
+std::string targetSummary(const std::vector<Median>& medians);
+
+} // namespace granulix::bench

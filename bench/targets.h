@@ -1,0 +1,42 @@
+// What the tracked benchmarks aim for: each median at most (or below) a multiple of another's, measured
+// in the same run, since on these machines only ratios stay comparable from one run to the next.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace granulix::bench {
+
+// The median time of one benchmark in a run.
+struct Median {
+    std::string name;
+    double ns = 0; // per iteration
+};
+
+struct Target {
+    std::string_view benchmark;
+    std::string_view reference; // the benchmark it is measured against
+    double multiple = 0;
+    bool strict = false; // below the multiple, rather than at most that
+};
+
+std::span<const Target> targets();
+const Target* targetOf(std::string_view benchmark); // none for benchmarks that are not tracked
+
+// How a benchmark of a run stands against its target.
+struct Standing {
+    const Target* target = nullptr; // none: not tracked
+    std::optional<double> ratio; // its median over the reference's, when both ran and the reference took time
+    bool met = false;
+};
+
+// `medians` is the whole run; `name` one benchmark of it.
+Standing standingOf(std::string_view name, const std::vector<Median>& medians);
+
+// "at most 6 x memory_pass", "below 0.25 x tick_empty".
+std::string describe(const Target& target);
+
+} // namespace granulix::bench

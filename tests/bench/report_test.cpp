@@ -1,0 +1,162 @@
+// The report of a benchmark run: how each benchmark stands against its target, the Markdown table and
+// its summary, and the chart.
+#include "bench/ratio_chart.h"
+#include "bench/results_table.h"
+#include "bench/targets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+namespace granulix::bench {
+namespace {
+
+// A run with memory_pass at 100 µs.
+std::vector<Median> run(std::vector<Median> others) {
+    others.insert(others.begin(), Median{"memory_pass", 100'000});
+    return others;
+}
+
+TEST(BenchTargets, EachBenchmarkStandsAgainstItsOwnLimit) {
+    struct Case {
+        const char* what;
+        std::vector<Median> medians;
+        const char* name;
+        bool tracked;
+        std::optional<double> ratio;
+        bool met;
+    };
+    const Case cases[] = {
+        {"at the limit is within it", run({{"tick_busy", 600'000}}), "tick_busy", true, 6.0, true},
+        {"past the limit", run({{"tick_busy", 601'000}}), "tick_busy", true, 6.01, false},
+        {"quiet field", run({{"tick_empty", 90'000}}), "tick_empty", true, 0.9, true},
+        {"the stamp goes by the empty tick, not the floor",
+         run({{"tick_empty", 1'000'000}, {"stamp_r32", 200'000}}), "stamp_r32", true, 0.2, true},
+        {"a quarter exactly is not below a quarter", run({{"tick_empty", 100'000}, {"stamp_r32", 25'000}}),
+         "stamp_r32", true, 0.25, false},
+        {"without the empty tick the stamp is not measured", run({{"stamp_r32", 1'000}}), "stamp_r32", true,
+         std::nullopt, false},
+        {"without the floor nothing is measured",
+         {{"tick_busy", 1'000}},
+         "tick_busy",
+         true,
+         std::nullopt,
+         false},
+        {"the floor itself", run({}), "memory_pass", false, std::nullopt, false},
+        {"a benchmark kept only for comparison", run({{"tick_basin_settled", 400'000}}), "tick_basin_settled",
+         false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Standing standing = standingOf(c.name, c.medians);
+        EXPECT_EQ(standing.target != nullptr, c.tracked);
+        ASSERT_EQ(standing.ratio.has_value(), c.ratio.has_value());
+        if (c.ratio) {
+            EXPECT_NEAR(*standing.ratio, *c.ratio, 1e-9);
+        }
+        EXPECT_EQ(standing.met, c.met);
+    }
+}
+
+TEST(BenchTargets, EveryTargetNamesABenchmarkThatIsMeasuredAgainstAnother) {
+    for (const Target& target : targets()) {
+        SCOPED_TRACE(std::string(target.benchmark));
+        EXPECT_NE(target.benchmark, target.reference);
+        EXPECT_GT(target.multiple, 0);
+        EXPECT_EQ(targetOf(target.benchmark), &target);
+    }
+    EXPECT_EQ(describe(*targetOf("tick_inferno")), "at most 10 x memory_pass");
+    EXPECT_EQ(describe(*targetOf("stamp_r32")), "below 0.25 x tick_empty");
+}
+
+TEST(BenchResultsTable, RowsKeepTheirOrderAndShowTargetsWithTheirVerdicts) {
+    const auto medians = run({{"tick_empty", 90'000},
+                              {"tick_busy", 668'000},
+                              {"tick_basin_settled", 394'000},
+                              {"stamp_r32", 4'500},
+                              {"stamp_r1", 17.2}});
+    EXPECT_EQ(resultsTable(medians),
+              "| benchmark | median | ratio to memory_pass | target | met |\n"
+              "|---|---|---|---|---|\n"
+              "| memory_pass | 100.00 µs | 1.00 |  |  |\n"
+              "| tick_empty | 90.00 µs | 0.90 | at most 1.2 x memory_pass | yes (0.90) |\n"
+              "| tick_busy | 668.00 µs | 6.68 | at most 6 x memory_pass | no (6.68) |\n"
+              "| tick_basin_settled | 394.00 µs | 3.94 |  |  |\n"
+              "| stamp_r32 | 4.50 µs | 0.045 | below 0.25 x tick_empty | yes (0.05) |\n"
+              "| stamp_r1 | 17.2 ns | 0.00017 |  |  |\n");
+    EXPECT_EQ(targetSummary(medians), "Targets met: 2 of 3; missed: tick_busy (6.68).");
+}
+
+TEST(BenchResultsTable, SummarySaysWhatWasNotMeasured) {
+    EXPECT_EQ(targetSummary(run({{"tick_empty", 90'000}, {"tick_inferno", 900'000}})), "All 2 targets met.");
+    EXPECT_EQ(targetSummary(run({{"tick_basin_settled", 1}})), "No tracked benchmark ran.");
+    const std::vector<Median> noFloor = {{"tick_busy", 668'000}, {"stamp_r32", 4'500}};
+    EXPECT_EQ(targetSummary(noFloor), "Targets met: 0 of 2; not measured (what they are measured against did "
+                                      "not run): tick_busy, stamp_r32.");
+    EXPECT_NE(
+        resultsTable(noFloor).find("| tick_busy | 668.00 µs | - | at most 6 x memory_pass | not measured |"),
+        std::string::npos);
+}
+
+// The number in attribute `name` of the element with id `id`.
+double attribute(const std::string& svg, const std::string& id, const std::string& name) {
+    const std::regex element("<[a-z]+ id=\"" + id + "\"[^>]*>");
+    std::smatch found;
+    if (!std::regex_search(svg, found, element)) {
+        ADD_FAILURE() << "no element " << id;
+        return NAN;
+    }
+    const std::string text = found.str();
+    const std::regex value(" " + name + "=\"([^\"]*)\"");
+    std::smatch number;
+    if (!std::regex_search(text, number, value)) {
+        ADD_FAILURE() << id << " has no " << name;
+        return NAN;
+    }
+    return std::stod(number[1].str());
+}
+
+std::string fillOf(const std::string& svg, const std::string& id) {
+    const std::regex element("<rect id=\"" + id + "\"[^>]* fill=\"([^\"]*)\"");
+    std::smatch found;
+    if (!std::regex_search(svg, found, element)) {
+        ADD_FAILURE() << "no bar " << id;
+        return "";
+    }
+    return found[1].str();
+}
+
+TEST(BenchRatioChart, BarsAndTargetsLieOnOneLogarithmicScale) {
+    // Ratios 0.01, 1, 10 and the stamp's limit (0.25 x tick_empty = 0.25): the scale runs 0.01..10.
+    const auto medians = run({{"tick_empty", 100'000}, {"tick_inferno", 1'000'000}, {"stamp_r32", 1'000}});
+    const auto chart = ratioChart(medians, "caption");
+    ASSERT_TRUE(chart);
+    const double left = attribute(*chart, "bar-memory_pass", "x");
+    const double one = attribute(*chart, "bar-memory_pass", "width"); // three decades make the whole width
+    EXPECT_NEAR(attribute(*chart, "bar-tick_inferno", "width"), 1.5 * one, 0.1);
+    EXPECT_NEAR(attribute(*chart, "bar-stamp_r32", "width"), 1, 0.1); // the shortest bar still shows
+    // Each limit where its own multiple of memory_pass lies.
+    EXPECT_NEAR(attribute(*chart, "target-tick_inferno", "x1"), left + 1.5 * one, 0.1);
+    EXPECT_NEAR(attribute(*chart, "target-tick_empty", "x1"), left + one * (1 + std::log10(1.2) / 2), 0.1);
+    EXPECT_NEAR(attribute(*chart, "target-stamp_r32", "x1"), left + one * (1 + std::log10(0.25) / 2), 0.1);
+    // Met, missed, not tracked.
+    EXPECT_EQ(fillOf(*chart, "bar-tick_empty"), fillOf(*chart, "bar-tick_inferno"));
+    EXPECT_NE(fillOf(*chart, "bar-tick_empty"), fillOf(*chart, "bar-memory_pass"));
+    const auto missed = ratioChart(run({{"tick_inferno", 2'000'000}}), "caption");
+    ASSERT_TRUE(missed);
+    EXPECT_NE(fillOf(*missed, "bar-tick_inferno"), fillOf(*chart, "bar-tick_inferno"));
+    EXPECT_NE(fillOf(*missed, "bar-tick_inferno"), fillOf(*chart, "bar-memory_pass"));
+}
+
+TEST(BenchRatioChart, NeedsTheFloorAndEscapesItsText) {
+    EXPECT_FALSE(ratioChart({{"tick_busy", 1'000}}, "caption"));
+    const auto chart = ratioChart(run({}), "CPU: R&D <test> \"x\"");
+    ASSERT_TRUE(chart);
+    EXPECT_NE(chart->find("CPU: R&amp;D &lt;test&gt; &quot;x&quot;"), std::string::npos);
+    EXPECT_EQ(chart->find("<test>"), std::string::npos);
+    EXPECT_EQ(chart->rfind("</svg>\n"), chart->size() - 7);
+}
+
+} // namespace
+} // namespace granulix::bench
