@@ -68,8 +68,19 @@ std::unique_ptr<World> infernoWorld() {
     const int32_t explosives[] = {29, 40, 47};
     std::uniform_int_distribution<int32_t> column(1, kSurfaceWidth - 1), row(1, kSurfaceHeight),
         burnLeft(1, 20);
+    // A cell of the mix that nothing has been placed on yet: 200 distinct burning cells, then explosions
+    // that take none of them. The row is drawn before the column, in separate statements so that every
+    // compiler draws them alike.
+    const auto freeCell = [&]() -> Cell& {
+        for (;;) {
+            const int32_t y = row(random);
+            const int32_t x = column(random);
+            Cell& c = world->cell(x, y);
+            if (c.material != kFire && world->material(c.material).kind != kExploding) return c;
+        }
+    };
     for (int i = 0; i < 200; ++i) {
-        Cell& c = world->cell(column(random), row(random));
+        Cell& c = freeCell();
         const int32_t burnt = explosives[i % 3];
         c.material = kFire;
         c.timer = burnLeft(random);
@@ -80,7 +91,7 @@ std::unique_ptr<World> infernoWorld() {
     // And a few explosions already expanding.
     const int32_t explosions[] = {28, 39, 42};
     for (int i = 0; i < 6; ++i) {
-        Cell& c = world->cell(column(random), row(random));
+        Cell& c = freeCell();
         c.material = explosions[i % 3];
         c.timer = 20 + 10 * i;
     }

@@ -39,29 +39,36 @@ void memory_pass(benchmark::State& state) {
     }
 }
 
-// Ticks a copy of `start`, going back to it every `ticksPerRun` ticks (outside the timing).
-void tickFrom(benchmark::State& state, const World& start, int ticksPerRun) {
+// Ticks a copy of `start` over and over.
+void tickFrom(benchmark::State& state, const World& start) {
     auto world = std::make_unique<World>(start);
     Frame frame;
-    int ticks = 0;
-    for (auto _ : state) {
-        if (ticks == ticksPerRun) {
-            state.PauseTiming();
-            *world = start;
-            ticks = 0;
-            state.ResumeTiming();
-        }
+    for (auto _ : state)
         tick(*world, frame.surface, frame.pixels);
-        ++ticks;
+}
+
+// Ticks a copy of `start` in runs of `ticksPerRun` ticks, going back to it after each run (outside the
+// timing). The time is taken over whole runs only: a field in motion costs differently from one tick to
+// the next, so a run cut short would weigh its first ticks more, and by how much would depend on how
+// many iterations the machine's speed happened to call for.
+void tickRunsFrom(benchmark::State& state, const World& start, int ticksPerRun) {
+    auto world = std::make_unique<World>(start);
+    Frame frame;
+    while (state.KeepRunningBatch(ticksPerRun)) {
+        for (int i = 0; i < ticksPerRun; ++i)
+            tick(*world, frame.surface, frame.pixels);
+        state.PauseTiming();
+        *world = start;
+        state.ResumeTiming();
     }
 }
 
 void tick_empty(benchmark::State& state) {
-    tickFrom(state, *emptyWorld(), 1 << 30);
+    tickFrom(state, *emptyWorld());
 }
 
 void tick_busy(benchmark::State& state) {
-    tickFrom(state, *busyWorld(), 30);
+    tickRunsFrom(state, *busyWorld(), 30);
 }
 
 // Ticks `world` until it has come to rest, then times it from there.
@@ -69,7 +76,7 @@ void tickSettled(benchmark::State& state, std::unique_ptr<World> world) {
     Frame frame;
     for (int i = 0; i < 3000; ++i)
         tick(*world, frame.surface, frame.pixels);
-    tickFrom(state, *world, 1 << 30);
+    tickFrom(state, *world);
 }
 
 void tick_settled(benchmark::State& state) {
@@ -82,7 +89,7 @@ void tick_basin_settled(benchmark::State& state) {
 }
 
 void tick_inferno(benchmark::State& state) {
-    tickFrom(state, *infernoWorld(), 40);
+    tickRunsFrom(state, *infernoWorld(), 40);
 }
 
 void stamp(benchmark::State& state, int32_t radius) {

@@ -63,8 +63,9 @@ void MedianTableReporter::ReportRuns(const std::vector<Run>& runs) {
         // With repetitions, keep the median aggregate; a single run stands for itself.
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-        if (median || single)
-            measured_.push_back({run.family_index, {run.run_name.function_name, run.GetAdjustedCPUTime()}});
+        // The time comes in the run's own unit, which --benchmark_time_unit may have set.
+        const double ns = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (median || single) measured_.push_back({run.family_index, {run.run_name.function_name, ns}});
     }
 }
 

@@ -83,11 +83,11 @@ bad_input "unknown option" "unknown option -x" -x "$work/ok" "$work/ok"
 bad_input "option without value" "option -n needs a value" -n
 
 fake "$work/empty" ''
-bad_input "nothing matched" "no benchmark matched 'tick_'" -n 1 -f tick_ "$work/empty" "$work/empty"
+bad_input "nothing matched" "no benchmark matched 'tick_'" -n 1 -c "$core" -f tick_ "$work/empty" "$work/empty"
 
 # A build that fails is named with its round and its last words, and the comparison stops (status 1).
 fake "$work/crashing" '"tick_busy",1,1,1,ns,,,,,' FAIL
-output=$("$compare" -n 2 "$work/ok" "$work/crashing" 2>&1)
+output=$("$compare" -n 2 -c "$core" "$work/ok" "$work/crashing" 2>&1)
 check "failing build: exit status" 1 "$?"
 case $output in *"$work/crashing failed in round 2:"*"benchmark crashed"*) ;; *)
     check "failing build: message" "*failed in round 2*benchmark crashed*" "$output" ;;
@@ -95,7 +95,7 @@ esac
 
 # A result line it cannot read (an unknown time unit) is reported with its file and line.
 fake "$work/odd" '"tick_busy",1,1,1,fortnights,,,,,'
-output=$("$compare" -n 1 "$work/odd" "$work/ok" 2>&1)
+output=$("$compare" -n 1 -c "$core" "$work/odd" "$work/ok" 2>&1)
 check "unreadable result: exit status" 1 "$?"
 case $output in *"cannot read line 4:"*fortnights*) ;; *)
     check "unreadable result: message" "*cannot read line 4*fortnights*" "$output" ;;

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# granulix-bench's own files: the table in the right units whatever unit Google Benchmark reports in, the
+# chart beside it, and results left alone when nothing ran or a file cannot be written.
+set -uo pipefail
+bench=$(realpath -- "${1:?usage: bench_program_test.sh path/to/granulix-bench}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() { # name, expected, actual
+    if [ "$2" != "$3" ]; then
+        echo "FAIL: $1"
+        echo "  expected: $2"
+        echo "  actual:   $3"
+        failures=$((failures + 1))
+    fi
+}
+
+quick=(--benchmark_filter='^(memory_pass|stamp_r1)$' --benchmark_min_time=0.01)
+
+# Reported in seconds, the medians are still written in their own units: a pass over the field takes
+# tens of µs to a few ms, a one-cell stamp some ns.
+"$bench" "${quick[@]}" --benchmark_time_unit=s --results="$work/results.md" --chart="$work/results.svg" \
+    >"$work/out" 2>&1
+check "run: exit status" 0 "$?"
+pass=$(grep '^| memory_pass |' "$work/results.md")
+case $pass in *" µs |"* | *" ms |"*) ;; *) check "memory_pass in µs or ms" "| memory_pass | ... µs |" "$pass" ;; esac
+stamp=$(grep '^| stamp_r1 |' "$work/results.md")
+case $stamp in *" ns |"*) ;; *) check "stamp_r1 in ns" "| stamp_r1 | ... ns |" "$stamp" ;; esac
+check "table links the chart beside it" 1 "$(grep -c '](<results.svg>)' "$work/results.md")"
+check "chart has the bars" 2 "$(grep -c '<rect id="bar-' "$work/results.svg")"
+check "summary of a run without tracked benchmarks" "No tracked benchmark ran." "$(tail -n 1 "$work/results.md")"
+
+# Nothing ran: the earlier results stay, and the run fails.
+cp "$work/results.md" "$work/before.md"
+"$bench" --benchmark_filter=nothing_by_this_name --results="$work/results.md" >"$work/out" 2>&1
+check "nothing ran: exit status" 1 "$?"
+check "nothing ran: results kept" "" "$(cmp "$work/before.md" "$work/results.md" 2>&1)"
+grep -q "no benchmark ran" "$work/out" || check "nothing ran: message" "no benchmark ran" "$(cat "$work/out")"
+
+# A file that cannot be written is named, and the run fails.
+"$bench" "${quick[@]}" --results="$work/no/such/folder/results.md" >"$work/out" 2>&1
+check "unwritable: exit status" 1 "$?"
+grep -q "cannot write $work/no/such/folder/results.md" "$work/out" ||
+    check "unwritable: message" "cannot write ..." "$(tail -n 3 "$work/out")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
