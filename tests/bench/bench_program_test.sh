@@ -5,16 +5,7 @@ set -uo pipefail
 bench=$(realpath -- "${1:?usage: bench_program_test.sh path/to/granulix-bench}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() { # name, expected, actual
-    if [ "$2" != "$3" ]; then
-        echo "FAIL: $1"
-        echo "  expected: $2"
-        echo "  actual:   $3"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/checks.sh"
 
 quick=(--benchmark_filter='^(memory_pass|stamp_r1)$' --benchmark_min_time=0.01)
 
@@ -44,8 +35,4 @@ check "unwritable: exit status" 1 "$?"
 grep -q "cannot write $work/no/such/folder/results.md" "$work/out" ||
     check "unwritable: message" "cannot write ..." "$(tail -n 3 "$work/out")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

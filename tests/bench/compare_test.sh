@@ -7,16 +7,7 @@ work=$(mktemp -d)
 # The builds are pinned to a core this process may run on: the first of its allowed set, not always 0.
 core=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() { # name, expected, actual
-    if [ "$2" != "$3" ]; then
-        echo "FAIL: $1"
-        echo "  expected: $2"
-        echo "  actual:   $3"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # A stand-in for granulix-bench: writes the CSV body given in $2 (lines separated by ';') to the file
 # named by --benchmark_out, after the preamble Google Benchmark puts there. Each run takes the next body
@@ -101,8 +92,4 @@ case $output in *"cannot read line 4:"*fortnights*) ;; *)
     check "unreadable result: message" "*cannot read line 4*fortnights*" "$output" ;;
 esac
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

@@ -1,0 +1,19 @@
+# The checks of the shell tests, sourced by each: `check` compares and counts, `finish` reports and exits.
+failures=0
+
+check() { # name, expected, actual
+    if [ "$2" != "$3" ]; then
+        echo "FAIL: $1"
+        echo "  expected: $2"
+        echo "  actual:   $3"
+        failures=$((failures + 1))
+    fi
+}
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+}
