@@ -69,8 +69,8 @@ std::unique_ptr<World> infernoWorld() {
     std::uniform_int_distribution<int32_t> column(1, kSurfaceWidth - 1), row(1, kSurfaceHeight),
         burnLeft(1, 20);
     // A cell of the mix that nothing has been placed on yet: 200 distinct burning cells, then explosions
-    // that take none of them. The row is drawn before the column, in separate statements so that every
-    // compiler draws them alike.
+    // that take none of them. The row is drawn before the column, in statements of their own, so the
+    // field does not depend on the order in which a compiler evaluates a call's arguments.
     const auto freeCell = [&]() -> Cell& {
         for (;;) {
             const int32_t y = row(random);

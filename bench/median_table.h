@@ -17,7 +17,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     // Prints the table and how the targets stand. When given paths, writes the table with the machine's
     // CPU model as Markdown to `resultsPath` and the chart of the run as SVG to `chartPath` (linked from
-    // the table). False when a file cannot be written, or nothing ran to write.
+    // the table). False when a file cannot be written, when nothing ran to write, or when the chart was
+    // asked for and memory_pass, its scale, did not run (the table is still written then).
     bool finish(const std::string& resultsPath, const std::string& chartPath) const;
 
 private:

@@ -24,6 +24,7 @@ constexpr double kSmallest = 1e-6; // a bar shorter than a millionth of the floo
 constexpr const char* kMetColor = "#3a9d4a";
 constexpr const char* kMissedColor = "#d0453a";
 constexpr const char* kUntrackedColor = "#9a9a9a";
+constexpr const char* kUnmeasuredColor = "#e0c36a"; // tracked, but what it is measured against did not run
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -59,9 +60,9 @@ std::string number(double value) {
 
 // The target's limit as a multiple of memory_pass, when what it is measured against ran.
 std::optional<double> limitOnFloor(const Target& target, const std::vector<Median>& medians, double floor) {
-    for (const Median& m : medians)
-        if (m.name == target.reference) return target.multiple * m.ns / floor;
-    return std::nullopt;
+    const auto reference = medianOf(target.reference, medians);
+    if (!reference) return std::nullopt;
+    return target.multiple * *reference / floor;
 }
 
 } // namespace
@@ -72,24 +73,29 @@ double ChartScale::x(double ratio) const {
 }
 
 std::optional<std::string> ratioChart(const std::vector<Median>& medians, const std::string& caption) {
-    const auto floorRow =
-        std::find_if(medians.begin(), medians.end(), [](const Median& m) { return m.name == "memory_pass"; });
-    if (floorRow == medians.end() || floorRow->ns <= 0) return std::nullopt;
-    const double floor = floorRow->ns;
+    const auto floorTime = medianOf("memory_pass", medians);
+    if (!floorTime || *floorTime <= 0) return std::nullopt;
+    const double floor = *floorTime;
 
-    // The scale runs over whole decades, from below the smallest ratio to above the largest ratio or limit.
+    // The scale runs over whole decades, from strictly below the smallest ratio or limit (so that every
+    // bar has a length, memory_pass's too) to the largest.
     double least = 1;
     double most = 1;
-    for (const Median& m : medians) {
-        const double ratio = std::max(m.ns / floor, kSmallest);
-        least = std::min(least, ratio);
+    const auto cover = [&least, &most](double ratio) {
+        if (!std::isfinite(ratio)) return;
+        least = std::min(least, std::max(ratio, kSmallest));
         most = std::max(most, ratio);
+    };
+    for (const Median& m : medians) {
+        cover(m.ns / floor);
         if (const Target* target = targetOf(m.name))
-            if (const auto limit = limitOnFloor(*target, medians, floor)) most = std::max(most, *limit);
+            if (const auto limit = limitOnFloor(*target, medians, floor)) cover(*limit);
     }
-    ChartScale scale{std::pow(10.0, std::floor(std::log10(least))),
-                     std::pow(10.0, std::ceil(std::log10(most))), kWidth - kLabels - kValues};
-    if (scale.highest <= scale.lowest) scale.highest = scale.lowest * 10;
+    auto lowestPower = static_cast<int>(std::floor(std::log10(least)));
+    if (std::pow(10.0, lowestPower) >= least) --lowestPower;
+    const int highestPower = std::max(static_cast<int>(std::ceil(std::log10(most))), lowestPower + 1);
+    const ChartScale scale{std::pow(10.0, lowestPower), std::pow(10.0, highestPower),
+                           kWidth - kLabels - kValues};
 
     const double barsBottom = kTop + kRow * static_cast<double>(medians.size());
     const double height = barsBottom + kAxis + kLegend;
@@ -101,21 +107,27 @@ std::optional<std::string> ratioChart(const std::vector<Median>& medians, const 
         << "<text x=\"8\" y=\"22\" font-size=\"14\">" << escaped(caption) << "</text>\n";
 
     // A line and a number at every decade.
-    for (double decade = scale.lowest; decade <= scale.highest * 1.001; decade *= 10) {
+    for (int power = lowestPower; power <= highestPower; ++power) {
+        const double decade = std::pow(10.0, power);
         const std::string x = number(kLabels + scale.x(decade));
         char label[32];
         std::snprintf(label, sizeof label, "%g", decade);
         svg << "<line x1=\"" << x << "\" y1=\"" << kTop - 6 << "\" x2=\"" << x << "\" y2=\"" << barsBottom
-            << "\" stroke=\"" << (decade == 1 ? "#555" : "#ddd") << "\"/>\n"
+            << "\" stroke=\"" << (power == 0 ? "#555" : "#ddd") << "\"/>\n"
             << "<text x=\"" << x << "\" y=\"" << barsBottom + 15 << "\" text-anchor=\"middle\">" << label
             << "</text>\n";
     }
 
     double y = kTop;
+    bool unmeasured = false;
     for (const Median& m : medians) {
         const double ratio = m.ns / floor;
         const Standing standing = standingOf(m.name, medians);
-        const char* color = !standing.ratio ? kUntrackedColor : standing.met ? kMetColor : kMissedColor;
+        const char* color = standing.target == nullptr ? kUntrackedColor
+                            : !standing.ratio          ? kUnmeasuredColor
+                            : standing.met             ? kMetColor
+                                                       : kMissedColor;
+        unmeasured = unmeasured || (standing.target != nullptr && !standing.ratio);
         const double barEnd = scale.x(std::max(ratio, kSmallest));
         const std::string name = escaped(m.name);
         const double shownEnd = std::max(barEnd, 1.0);
@@ -148,6 +160,7 @@ std::optional<std::string> ratioChart(const std::vector<Median>& medians, const 
     key(kMetColor, "target met", 90);
     key(kMissedColor, "target missed", 110);
     key(kUntrackedColor, "no target", 85);
+    if (unmeasured) key(kUnmeasuredColor, "not measured", 100);
     svg << "<line x1=\"" << x << "\" y1=\"" << legend - 11 << "\" x2=\"" << x << "\" y2=\"" << legend + 3
         << "\" stroke=\"black\" stroke-width=\"2\"/>\n<text x=\"" << x + 8 << "\" y=\"" << legend
         << "\">the target (times memory_pass)</text>\n</svg>\n";

@@ -13,7 +13,7 @@ namespace granulix::bench {
 
 // Where a ratio lies on the chart's scale, from the left end of the bars.
 struct ChartScale {
-    double lowest;  // a power of ten at or below every ratio shown
+    double lowest;  // a power of ten below every ratio and target shown
     double highest; // a power of ten at or above every ratio and target shown
     double width;   // of the bars' area, in pixels
     double x(double ratio) const;

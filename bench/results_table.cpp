@@ -1,7 +1,7 @@
 #include "results_table.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace granulix::bench {
@@ -9,15 +9,29 @@ namespace granulix::bench {
 namespace {
 
 std::optional<double> floorOf(const std::vector<Median>& medians) {
-    const auto found =
-        std::find_if(medians.begin(), medians.end(), [](const Median& m) { return m.name == "memory_pass"; });
-    if (found == medians.end() || found->ns <= 0) return std::nullopt;
-    return found->ns;
+    const auto floor = medianOf("memory_pass", medians);
+    if (!floor || *floor <= 0) return std::nullopt;
+    return floor;
+}
+
+// The ratio as the verdict shows it: as formatRatio writes it, with more digits where that would read
+// as the limit itself (6.004 is "6.00", and missed).
+std::string ratioBeside(const Standing& standing) {
+    const double ratio = *standing.ratio;
+    const double limit = standing.target->multiple;
+    std::string text = formatRatio(ratio);
+    for (int digits = 4; ratio != limit && std::strtod(text.c_str(), nullptr) == limit && digits <= 17;
+         ++digits) {
+        char more[40];
+        std::snprintf(more, sizeof more, "%.*g", digits, ratio);
+        text = more;
+    }
+    return text;
 }
 
 std::string verdict(const Standing& standing) {
     if (!standing.ratio) return "not measured";
-    return (standing.met ? "yes (" : "no (") + formatRatio(*standing.ratio) + ")";
+    return (standing.met ? "yes (" : "no (") + ratioBeside(standing) + ")";
 }
 
 } // namespace
@@ -67,7 +81,7 @@ std::string targetSummary(const std::vector<Median>& medians) {
         else if (standing.met)
             ++met;
         else
-            missed += (missed.empty() ? "" : ", ") + row.name + " (" + formatRatio(*standing.ratio) + ")";
+            missed += (missed.empty() ? "" : ", ") + row.name + " (" + ratioBeside(standing) + ")";
     }
     if (tracked == 0) return "No tracked benchmark ran.";
     if (met == tracked) return "All " + std::to_string(tracked) + " targets met.";

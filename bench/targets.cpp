@@ -17,14 +17,14 @@ constexpr std::array kTargets{
     Target{"stamp_r32", "tick_empty", 0.25, true},
 };
 
+} // namespace
+
 std::optional<double> medianOf(std::string_view name, const std::vector<Median>& medians) {
     const auto found =
         std::find_if(medians.begin(), medians.end(), [name](const Median& m) { return m.name == name; });
     if (found == medians.end()) return std::nullopt;
     return found->ns;
 }
-
-} // namespace
 
 std::span<const Target> targets() {
     return kTargets;

@@ -26,6 +26,9 @@ struct Target {
 std::span<const Target> targets();
 const Target* targetOf(std::string_view benchmark); // none for benchmarks that are not tracked
 
+// The median of `name` in a run, when it ran.
+std::optional<double> medianOf(std::string_view name, const std::vector<Median>& medians);
+
 // How a benchmark of a run stands against its target.
 struct Standing {
     const Target* target = nullptr; // none: not tracked

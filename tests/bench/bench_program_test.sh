@@ -17,7 +17,7 @@ check "run: exit status" 0 "$?"
 pass=$(grep '^| memory_pass |' "$work/results.md")
 case $pass in *" µs |"* | *" ms |"*) ;; *) check "memory_pass in µs or ms" "| memory_pass | ... µs |" "$pass" ;; esac
 stamp=$(grep '^| stamp_r1 |' "$work/results.md")
-case $stamp in *" ns |"*) ;; *) check "stamp_r1 in ns" "| stamp_r1 | ... ns |" "$stamp" ;; esac
+echo "$stamp" | grep -Eq '^\| stamp_r1 \| [1-9][0-9.]* ns \|' || check "stamp_r1 in ns" "| stamp_r1 | ... ns |" "$stamp"
 check "table links the chart beside it" 1 "$(grep -c '](<results.svg>)' "$work/results.md")"
 check "chart has the bars" 2 "$(grep -c '<rect id="bar-' "$work/results.svg")"
 check "summary of a run without tracked benchmarks" "No tracked benchmark ran." "$(tail -n 1 "$work/results.md")"

@@ -88,6 +88,17 @@ TEST(BenchResultsTable, RowsKeepTheirOrderAndShowTargetsWithTheirVerdicts) {
     EXPECT_EQ(targetSummary(medians), "Targets met: 2 of 3; missed: tick_busy (6.68).");
 }
 
+TEST(BenchResultsTable, AVerdictNeverShowsTheLimitItself) {
+    // 6.004 would print as 6.00 beside "no"; 0.2496 as 0.25 beside "yes".
+    const auto busy = run({{"tick_busy", 600'400}});
+    EXPECT_NE(resultsTable(busy).find("| at most 6 x memory_pass | no (6.004) |"), std::string::npos);
+    EXPECT_EQ(targetSummary(busy), "Targets met: 0 of 1; missed: tick_busy (6.004).");
+    const auto stamp = run({{"tick_empty", 100'000}, {"stamp_r32", 24'960}});
+    EXPECT_NE(resultsTable(stamp).find("| below 0.25 x tick_empty | yes (0.2496) |"), std::string::npos);
+    // Exactly at an inclusive limit it is met, and shown as it is.
+    EXPECT_NE(resultsTable(run({{"tick_busy", 600'000}})).find("| yes (6.00) |"), std::string::npos);
+}
+
 TEST(BenchResultsTable, SummarySaysWhatWasNotMeasured) {
     EXPECT_EQ(targetSummary(run({{"tick_empty", 90'000}, {"tick_inferno", 900'000}})), "All 2 targets met.");
     EXPECT_EQ(targetSummary(run({{"tick_basin_settled", 1}})), "No tracked benchmark ran.");
@@ -128,18 +139,19 @@ std::string fillOf(const std::string& svg, const std::string& id) {
 }
 
 TEST(BenchRatioChart, BarsAndTargetsLieOnOneLogarithmicScale) {
-    // Ratios 0.01, 1, 10 and the stamp's limit (0.25 x tick_empty = 0.25): the scale runs 0.01..10.
+    // Ratios 0.01, 1, 10 and the stamp's limit (0.25 x tick_empty = 0.25): the scale runs from a decade
+    // below the shortest bar, 0.001, to 10.
     const auto medians = run({{"tick_empty", 100'000}, {"tick_inferno", 1'000'000}, {"stamp_r32", 1'000}});
     const auto chart = ratioChart(medians, "caption");
     ASSERT_TRUE(chart);
     const double left = attribute(*chart, "bar-memory_pass", "x");
-    const double one = attribute(*chart, "bar-memory_pass", "width"); // three decades make the whole width
-    EXPECT_NEAR(attribute(*chart, "bar-tick_inferno", "width"), 1.5 * one, 0.1);
-    EXPECT_NEAR(attribute(*chart, "bar-stamp_r32", "width"), 1, 0.1); // the shortest bar still shows
+    const double decade = attribute(*chart, "bar-memory_pass", "width") / 3; // 0.001 to 1
+    EXPECT_NEAR(attribute(*chart, "bar-tick_inferno", "width"), 4 * decade, 0.1);
+    EXPECT_NEAR(attribute(*chart, "bar-stamp_r32", "width"), decade, 0.1);
     // Each limit where its own multiple of memory_pass lies.
-    EXPECT_NEAR(attribute(*chart, "target-tick_inferno", "x1"), left + 1.5 * one, 0.1);
-    EXPECT_NEAR(attribute(*chart, "target-tick_empty", "x1"), left + one * (1 + std::log10(1.2) / 2), 0.1);
-    EXPECT_NEAR(attribute(*chart, "target-stamp_r32", "x1"), left + one * (1 + std::log10(0.25) / 2), 0.1);
+    EXPECT_NEAR(attribute(*chart, "target-tick_inferno", "x1"), left + 4 * decade, 0.1);
+    EXPECT_NEAR(attribute(*chart, "target-tick_empty", "x1"), left + (3 + std::log10(1.2)) * decade, 0.1);
+    EXPECT_NEAR(attribute(*chart, "target-stamp_r32", "x1"), left + (3 + std::log10(0.25)) * decade, 0.1);
     // Met, missed, not tracked.
     EXPECT_EQ(fillOf(*chart, "bar-tick_empty"), fillOf(*chart, "bar-tick_inferno"));
     EXPECT_NE(fillOf(*chart, "bar-tick_empty"), fillOf(*chart, "bar-memory_pass"));
@@ -147,6 +159,33 @@ TEST(BenchRatioChart, BarsAndTargetsLieOnOneLogarithmicScale) {
     ASSERT_TRUE(missed);
     EXPECT_NE(fillOf(*missed, "bar-tick_inferno"), fillOf(*chart, "bar-tick_inferno"));
     EXPECT_NE(fillOf(*missed, "bar-tick_inferno"), fillOf(*chart, "bar-memory_pass"));
+}
+
+TEST(BenchRatioChart, EveryBarAndLimitHasItsPlaceInFilteredRuns) {
+    // Only the floor: its bar still has a length.
+    const auto alone = ratioChart(run({}), "caption");
+    ASSERT_TRUE(alone);
+    EXPECT_GT(attribute(*alone, "bar-memory_pass", "width"), 100);
+    // No bar below 1, but the stamp's limit at 0.25 x tick_empty = 0.75 x memory_pass: the limit lies left
+    // of the floor's bar end, where the scale must reach too.
+    const auto chart = ratioChart(run({{"tick_empty", 300'000}, {"stamp_r32", 150'000}}), "caption");
+    ASSERT_TRUE(chart);
+    const double left = attribute(*chart, "bar-memory_pass", "x");
+    const double one = attribute(*chart, "bar-memory_pass", "width");
+    const double limit = attribute(*chart, "target-stamp_r32", "x1") - left;
+    EXPECT_GT(limit, 0);
+    EXPECT_LT(limit, one);
+    EXPECT_NEAR(attribute(*chart, "bar-stamp_r32", "width"), one * std::log10(1.5 / 0.1), 0.1);
+}
+
+TEST(BenchRatioChart, TargetsNotMeasuredAreToldApartFromBenchmarksWithout) {
+    const auto chart = ratioChart(run({{"stamp_r32", 1'000}, {"tick_basin_settled", 300'000}}), "caption");
+    ASSERT_TRUE(chart);
+    EXPECT_NE(fillOf(*chart, "bar-stamp_r32"), fillOf(*chart, "bar-tick_basin_settled"));
+    EXPECT_NE(chart->find(">not measured<"), std::string::npos);
+    const auto measured = ratioChart(run({{"tick_empty", 90'000}, {"stamp_r32", 1'000}}), "caption");
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(measured->find(">not measured<"), std::string::npos); // the legend names only what it shows
 }
 
 TEST(BenchRatioChart, NeedsTheFloorAndEscapesItsText) {
