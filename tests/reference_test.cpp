@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -169,6 +170,11 @@ struct SceneCase {
     bool oddMaterials = false; // register the extra materials 63..74
     bool weather = false;      // random rain threshold, pause and refused locks now and then
 };
+
+// A failure names the scene, not its bytes.
+void PrintTo(const SceneCase& scene, std::ostream* out) {
+    *out << scene.name;
+}
 
 // ---- Comparing the two runs ----
 
