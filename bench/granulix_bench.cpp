@@ -7,6 +7,7 @@
 #include "display/turbopixels.h"
 #include "simulation/brush.h"
 #include "simulation/tick.h"
+#include "tests/reference/reference_tick.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,12 +52,14 @@ void tickFrom(benchmark::State& state, const World& start) {
 // timing). The time is taken over whole runs only: a field in motion costs differently from one tick to
 // the next, so a run cut short would weigh its first ticks more, and by how much would depend on how
 // many iterations the machine's speed happened to call for.
-void tickRunsFrom(benchmark::State& state, const World& start, int ticksPerRun) {
+// `tickOnce` is the tick to time: the real one, or the plain reference.
+void tickRunsFrom(benchmark::State& state, const World& start, int ticksPerRun,
+                  void (*tickOnce)(World&, DrawingSurface&, Turbopixels&) = tick) {
     auto world = std::make_unique<World>(start);
     Frame frame;
     while (state.KeepRunningBatch(ticksPerRun)) {
         for (int i = 0; i < ticksPerRun; ++i)
-            tick(*world, frame.surface, frame.pixels);
+            tickOnce(*world, frame.surface, frame.pixels);
         state.PauseTiming();
         *world = start;
         state.ResumeTiming();
@@ -92,6 +95,16 @@ void tick_inferno(benchmark::State& state) {
     tickRunsFrom(state, *infernoWorld(), 40);
 }
 
+// The same two fields under the plain reference tick, which gives the same results: how far the real
+// tick has come from a literal reading of the rules, in the same run.
+void reference_tick_busy(benchmark::State& state) {
+    tickRunsFrom(state, *busyWorld(), 30, reference::tick);
+}
+
+void reference_tick_inferno(benchmark::State& state) {
+    tickRunsFrom(state, *infernoWorld(), 40, reference::tick);
+}
+
 void stamp(benchmark::State& state, int32_t radius) {
     auto world = emptyWorld();
     Frame frame;
@@ -121,6 +134,8 @@ BENCHMARK(tick_busy);
 BENCHMARK(tick_settled);
 BENCHMARK(tick_inferno);
 BENCHMARK(tick_basin_settled);
+BENCHMARK(reference_tick_busy);
+BENCHMARK(reference_tick_inferno);
 BENCHMARK(stamp_r32);
 BENCHMARK(stamp_r1);
 

@@ -78,7 +78,8 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
     for (const Measured& m : measured)
         rows.push_back(m.median);
     const std::string table = resultsTable(rows);
-    const std::string summary = targetSummary(rows);
+    const std::string references = referenceSummary(rows);
+    const std::string summary = targetSummary(rows) + (references.empty() ? "" : "\n" + references);
     std::cout << '\n' << table << '\n' << summary << '\n';
 
     if (resultsPath.empty() && chartPath.empty()) return true;

@@ -92,4 +92,17 @@ std::string targetSummary(const std::vector<Median>& medians) {
     return summary + ".";
 }
 
+std::string referenceSummary(const std::vector<Median>& medians) {
+    static constexpr std::string_view kPrefix = "reference_";
+    std::string pairs;
+    for (const Median& row : medians) {
+        if (row.name.rfind(kPrefix, 0) != 0) continue;
+        const std::string real = row.name.substr(kPrefix.size());
+        const auto fast = medianOf(real, medians);
+        if (!fast || *fast <= 0) continue;
+        pairs += (pairs.empty() ? "" : ", ") + real + " " + formatRatio(row.ns / *fast) + " x as fast";
+    }
+    return pairs.empty() ? "" : "Against the plain reference tick: " + pairs + ".";
+}
+
 } // namespace granulix::bench

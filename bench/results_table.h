@@ -19,5 +19,8 @@ std::string formatRatio(double ratio);
 std::string resultsTable(const std::vector<Median>& medians);
 // "All 5 targets met." or "Targets met: 3 of 5; missed: tick_busy (6.68), tick_inferno (18.85)."
 std::string targetSummary(const std::vector<Median>& medians);
+// How much faster each benchmark runs than its plain counterpart "reference_<name>" of the same run:
+// "Against the plain reference tick: tick_busy 2.66 x as fast." Empty when no pair ran.
+std::string referenceSummary(const std::vector<Median>& medians);
 
 } // namespace granulix::bench

@@ -99,6 +99,16 @@ TEST(BenchResultsTable, AVerdictNeverShowsTheLimitItself) {
     EXPECT_NE(resultsTable(run({{"tick_busy", 600'000}})).find("| yes (6.00) |"), std::string::npos);
 }
 
+TEST(BenchResultsTable, SpeedUpsOverThePlainReferenceArePaired) {
+    EXPECT_EQ(referenceSummary(run({{"tick_busy", 660'000},
+                                    {"tick_inferno", 2'000'000},
+                                    {"reference_tick_busy", 1'650'000},
+                                    {"reference_tick_inferno", 3'600'000},
+                                    {"reference_tick_empty", 1}})),
+              "Against the plain reference tick: tick_busy 2.50 x as fast, tick_inferno 1.80 x as fast.");
+    EXPECT_EQ(referenceSummary(run({{"tick_busy", 660'000}})), "");
+}
+
 TEST(BenchResultsTable, SummarySaysWhatWasNotMeasured) {
     EXPECT_EQ(targetSummary(run({{"tick_empty", 90'000}, {"tick_inferno", 900'000}})), "All 2 targets met.");
     EXPECT_EQ(targetSummary(run({{"tick_basin_settled", 1}})), "No tracked benchmark ran.");
