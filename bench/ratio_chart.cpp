@@ -12,7 +12,7 @@ namespace granulix::bench {
 namespace {
 
 constexpr double kWidth = 720;
-constexpr double kLabels = 150; // the benchmark names, left of the bars
+constexpr double kLabels = 175; // the benchmark names, left of the bars
 constexpr double kValues = 70;  // the ratios, right of the longest bar
 constexpr double kTop = 44;     // the caption
 constexpr double kRow = 26;
