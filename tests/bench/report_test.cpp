@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <string>
 
 namespace granulix::bench {
 namespace {
@@ -120,32 +120,33 @@ TEST(BenchResultsTable, SummarySaysWhatWasNotMeasured) {
         std::string::npos);
 }
 
-// The number in attribute `name` of the element with id `id`.
-double attribute(const std::string& svg, const std::string& id, const std::string& name) {
-    const std::regex element("<[a-z]+ id=\"" + id + "\"[^>]*>");
-    std::smatch found;
-    if (!std::regex_search(svg, found, element)) {
+// The text of attribute `name` of the element with id `id`. (Plain searching: GCC's std::regex trips
+// its own warnings in the sanitizer build.)
+std::string attributeText(const std::string& svg, const std::string& id, const std::string& name) {
+    const size_t at = svg.find(" id=\"" + id + "\"");
+    if (at == std::string::npos) {
         ADD_FAILURE() << "no element " << id;
-        return NAN;
+        return "";
     }
-    const std::string text = found.str();
-    const std::regex value(" " + name + "=\"([^\"]*)\"");
-    std::smatch number;
-    if (!std::regex_search(text, number, value)) {
+    const size_t begin = svg.rfind('<', at);
+    const std::string element = svg.substr(begin, svg.find('>', at) - begin);
+    const std::string key = " " + name + "=\"";
+    const size_t value = element.find(key);
+    if (value == std::string::npos) {
         ADD_FAILURE() << id << " has no " << name;
-        return NAN;
+        return "";
     }
-    return std::stod(number[1].str());
+    const size_t first = value + key.size();
+    return element.substr(first, element.find('"', first) - first);
+}
+
+double attribute(const std::string& svg, const std::string& id, const std::string& name) {
+    const std::string text = attributeText(svg, id, name);
+    return text.empty() ? NAN : std::stod(text);
 }
 
 std::string fillOf(const std::string& svg, const std::string& id) {
-    const std::regex element("<rect id=\"" + id + "\"[^>]* fill=\"([^\"]*)\"");
-    std::smatch found;
-    if (!std::regex_search(svg, found, element)) {
-        ADD_FAILURE() << "no bar " << id;
-        return "";
-    }
-    return found[1].str();
+    return attributeText(svg, id, "fill");
 }
 
 TEST(BenchRatioChart, BarsAndTargetsLieOnOneLogarithmicScale) {
