@@ -58,24 +58,40 @@ std::string number(double value) {
     return text;
 }
 
-// The target's limit as a multiple of memory_pass, when what it is measured against ran.
-std::optional<double> limitOnFloor(const Target& target, const std::vector<Median>& medians, double floor) {
-    const auto reference = medianOf(target.reference, medians);
-    if (!reference) return std::nullopt;
-    return target.multiple * *reference / floor;
-}
+// Where a ratio lies on the chart's logarithmic scale, from the left end of the bars.
+struct Scale {
+    double lowest;  // a power of ten below every ratio and limit shown
+    double highest; // a power of ten at or above every ratio and limit shown
+    double x(double ratio) const {
+        const double clamped = std::clamp(ratio, lowest, highest);
+        return (kWidth - kLabels - kValues) * (std::log10(clamped) - std::log10(lowest)) /
+               (std::log10(highest) - std::log10(lowest));
+    }
+};
+
+// What the chart shows of one benchmark.
+struct Bar {
+    const Median* median;
+    double ratio; // to memory_pass
+    Standing standing;
+    std::optional<double> limit; // its target's limit as a multiple of memory_pass, when that is known
+};
 
 } // namespace
 
-double ChartScale::x(double ratio) const {
-    const double clamped = std::clamp(ratio, lowest, highest);
-    return width * (std::log10(clamped) - std::log10(lowest)) / (std::log10(highest) - std::log10(lowest));
-}
-
 std::optional<std::string> ratioChart(const std::vector<Median>& medians, const std::string& caption) {
-    const auto floorTime = medianOf("memory_pass", medians);
-    if (!floorTime || *floorTime <= 0) return std::nullopt;
+    const auto floorTime = baseOf(kFloor, medians);
+    if (!floorTime) return std::nullopt;
     const double floor = *floorTime;
+
+    std::vector<Bar> bars;
+    for (const Median& m : medians) {
+        Bar bar{&m, m.ns / floor, standingOf(m.name, medians), std::nullopt};
+        if (bar.standing.target != nullptr)
+            if (const auto reference = baseOf(bar.standing.target->reference, medians))
+                bar.limit = bar.standing.target->multiple * *reference / floor;
+        bars.push_back(bar);
+    }
 
     // The scale runs over whole decades, from strictly below the smallest ratio or limit (so that every
     // bar has a length, memory_pass's too) to the largest.
@@ -86,16 +102,14 @@ std::optional<std::string> ratioChart(const std::vector<Median>& medians, const 
         least = std::min(least, std::max(ratio, kSmallest));
         most = std::max(most, ratio);
     };
-    for (const Median& m : medians) {
-        cover(m.ns / floor);
-        if (const Target* target = targetOf(m.name))
-            if (const auto limit = limitOnFloor(*target, medians, floor)) cover(*limit);
+    for (const Bar& bar : bars) {
+        cover(bar.ratio);
+        if (bar.limit) cover(*bar.limit);
     }
     auto lowestPower = static_cast<int>(std::floor(std::log10(least)));
     if (std::pow(10.0, lowestPower) >= least) --lowestPower;
     const int highestPower = std::max(static_cast<int>(std::ceil(std::log10(most))), lowestPower + 1);
-    const ChartScale scale{std::pow(10.0, lowestPower), std::pow(10.0, highestPower),
-                           kWidth - kLabels - kValues};
+    const Scale scale{std::pow(10.0, lowestPower), std::pow(10.0, highestPower)};
 
     const double barsBottom = kTop + kRow * static_cast<double>(medians.size());
     const double height = barsBottom + kAxis + kLegend;
@@ -120,20 +134,17 @@ std::optional<std::string> ratioChart(const std::vector<Median>& medians, const 
 
     double y = kTop;
     bool unmeasured = false;
-    for (const Median& m : medians) {
-        const double ratio = m.ns / floor;
-        const Standing standing = standingOf(m.name, medians);
+    for (const Bar& bar : bars) {
+        const Standing& standing = bar.standing;
         const char* color = standing.target == nullptr ? kUntrackedColor
                             : !standing.ratio          ? kUnmeasuredColor
                             : standing.met             ? kMetColor
                                                        : kMissedColor;
         unmeasured = unmeasured || (standing.target != nullptr && !standing.ratio);
-        const double barEnd = scale.x(std::max(ratio, kSmallest));
-        const std::string name = escaped(m.name);
-        const double shownEnd = std::max(barEnd, 1.0);
+        const std::string name = escaped(bar.median->name);
+        const double shownEnd = std::max(scale.x(std::max(bar.ratio, kSmallest)), 1.0);
         std::optional<double> limitX;
-        if (standing.target != nullptr)
-            if (const auto limit = limitOnFloor(*standing.target, medians, floor)) limitX = scale.x(*limit);
+        if (bar.limit) limitX = scale.x(*bar.limit);
         svg << "<text x=\"" << kLabels - 8 << "\" y=\"" << number(y + kBar - 3) << "\" text-anchor=\"end\">"
             << name << "</text>\n"
             << "<rect id=\"bar-" << name << "\" x=\"" << kLabels << "\" y=\"" << number(y) << "\" width=\""
@@ -145,7 +156,7 @@ std::optional<std::string> ratioChart(const std::vector<Median>& medians, const 
                 << escaped(describe(*standing.target)) << "</title></line>\n";
         // The number right of the bar, and of its target's line where that lies further right.
         svg << "<text x=\"" << number(kLabels + std::max(shownEnd, limitX.value_or(0)) + 6) << "\" y=\""
-            << number(y + kBar - 3) << "\">" << formatRatio(ratio) << "</text>\n";
+            << number(y + kBar - 3) << "\">" << formatRatio(bar.ratio) << "</text>\n";
         y += kRow;
     }
 

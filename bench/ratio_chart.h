@@ -11,14 +11,6 @@
 
 namespace granulix::bench {
 
-// Where a ratio lies on the chart's scale, from the left end of the bars.
-struct ChartScale {
-    double lowest;  // a power of ten below every ratio and target shown
-    double highest; // a power of ten at or above every ratio and target shown
-    double width;   // of the bars' area, in pixels
-    double x(double ratio) const;
-};
-
 // None when memory_pass did not run, since every bar is a multiple of it. `caption` goes above the bars.
 std::optional<std::string> ratioChart(const std::vector<Median>& medians, const std::string& caption);
 

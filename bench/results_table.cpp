@@ -8,12 +8,6 @@ namespace granulix::bench {
 
 namespace {
 
-std::optional<double> floorOf(const std::vector<Median>& medians) {
-    const auto floor = medianOf("memory_pass", medians);
-    if (!floor || *floor <= 0) return std::nullopt;
-    return floor;
-}
-
 // The ratio as the verdict shows it: as formatRatio writes it, with more digits where that would read
 // as the limit itself (6.004 is "6.00", and missed).
 std::string ratioBeside(const Standing& standing) {
@@ -54,7 +48,7 @@ std::string formatRatio(double ratio) {
 }
 
 std::string resultsTable(const std::vector<Median>& medians) {
-    const auto floor = floorOf(medians);
+    const auto floor = baseOf(kFloor, medians);
     std::ostringstream table;
     table << "| benchmark | median | ratio to memory_pass | target | met |\n|---|---|---|---|---|\n";
     for (const Median& row : medians) {
@@ -98,8 +92,8 @@ std::string referenceSummary(const std::vector<Median>& medians) {
     for (const Median& row : medians) {
         if (row.name.rfind(kPrefix, 0) != 0) continue;
         const std::string real = row.name.substr(kPrefix.size());
-        const auto fast = medianOf(real, medians);
-        if (!fast || *fast <= 0) continue;
+        const auto fast = baseOf(real, medians);
+        if (!fast) continue;
         pairs += (pairs.empty() ? "" : ", ") + real + " " + formatRatio(row.ns / *fast) + " x as fast";
     }
     return pairs.empty() ? "" : "Against the plain reference tick: " + pairs + ".";

@@ -12,8 +12,8 @@ namespace {
 // memory, and a brush stamp a small part of an empty tick (its points come from tables, not from sine
 // and cosine).
 constexpr std::array kTargets{
-    Target{"tick_empty", "memory_pass", 1.2, false}, Target{"tick_settled", "memory_pass", 2, false},
-    Target{"tick_busy", "memory_pass", 6, false},    Target{"tick_inferno", "memory_pass", 10, false},
+    Target{"tick_empty", kFloor, 1.2, false},      Target{"tick_settled", kFloor, 2, false},
+    Target{"tick_busy", kFloor, 6, false},         Target{"tick_inferno", kFloor, 10, false},
     Target{"stamp_r32", "tick_empty", 0.25, true},
 };
 
@@ -36,13 +36,19 @@ const Target* targetOf(std::string_view benchmark) {
     return found == kTargets.end() ? nullptr : &*found;
 }
 
+std::optional<double> baseOf(std::string_view name, const std::vector<Median>& medians) {
+    const auto median = medianOf(name, medians);
+    if (!median || *median <= 0) return std::nullopt;
+    return median;
+}
+
 Standing standingOf(std::string_view name, const std::vector<Median>& medians) {
     Standing standing;
     standing.target = targetOf(name);
     if (standing.target == nullptr) return standing;
     const auto own = medianOf(name, medians);
-    const auto reference = medianOf(standing.target->reference, medians);
-    if (!own || !reference || *reference <= 0) return standing;
+    const auto reference = baseOf(standing.target->reference, medians);
+    if (!own || !reference) return standing;
     standing.ratio = *own / *reference;
     const double limit = standing.target->multiple;
     standing.met = standing.target->strict ? *standing.ratio < limit : *standing.ratio <= limit;

@@ -26,8 +26,13 @@ struct Target {
 std::span<const Target> targets();
 const Target* targetOf(std::string_view benchmark); // none for benchmarks that are not tracked
 
+// The benchmark every ratio of the report is taken against.
+inline constexpr std::string_view kFloor = "memory_pass";
+
 // The median of `name` in a run, when it ran.
 std::optional<double> medianOf(std::string_view name, const std::vector<Median>& medians);
+// The same, as something to measure others against: only when it ran and took time.
+std::optional<double> baseOf(std::string_view name, const std::vector<Median>& medians);
 
 // How a benchmark of a run stands against its target.
 struct Standing {
