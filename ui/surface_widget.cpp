@@ -12,9 +12,13 @@ namespace granulix::ui {
 
 namespace {
 
-QPoint pixelAt(const QMouseEvent* event) {
-    const QPointF p = event->position();
+// The pixel a position lies in (positions may be fractional on scaled screens).
+QPoint floored(QPointF p) {
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+QPoint pixelAt(const QMouseEvent* event) {
+    return floored(event->position());
 }
 
 // The surface paints with the left, right and middle buttons; other buttons (back, forward) mean nothing
@@ -92,9 +96,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 
 QWidget* SurfaceWidget::controlAt(QPointF globalPosition) const {
     QWidget* top = window();
-    const QPointF inTop = top->mapFromGlobal(globalPosition);
     // Floored like the surface's own positions, so that a point is over the surface for both or neither.
-    const QPoint at(static_cast<int>(std::floor(inTop.x())), static_cast<int>(std::floor(inTop.y())));
+    const QPoint at = floored(top->mapFromGlobal(globalPosition));
     if (!top->rect().contains(at)) return nullptr;
     QWidget* child = top->childAt(at);
     return child != nullptr ? child : top;

@@ -37,30 +37,23 @@ void applyReaction(World& world, Cell& cell, int32_t r) {
     cell.moved = 1;
 }
 
+// One pair of neighbours: the one below or right (`ahead`) wins; the one above or left (`behind`) only
+// when it was not changed earlier in this tick.
+void reactionPair(World& world, Cell& cell, const Cell& ahead, const Cell& behind) {
+    const int32_t fromAhead = world.reaction(cell.material, ahead.material);
+    if (fromAhead > 0) {
+        applyReaction(world, cell, fromAhead);
+    } else {
+        const int32_t fromBehind = world.reaction(cell.material, behind.material);
+        if (fromBehind > 0 && behind.moved == 0) applyReaction(world, cell, fromBehind);
+    }
+}
+
 void reactionPass(World& world, int32_t x, int32_t y) {
     Cell& cell = world.cell(x, y);
-
-    // The vertical pair: below wins; above only when it was not changed earlier in this tick.
-    const Cell& below = world.cell(x, y + 1);
-    const Cell& above = world.cell(x, y - 1);
-    const int32_t fromBelow = world.reaction(cell.material, below.material);
-    if (fromBelow > 0) {
-        applyReaction(world, cell, fromBelow);
-    } else {
-        const int32_t fromAbove = world.reaction(cell.material, above.material);
-        if (fromAbove > 0 && above.moved == 0) applyReaction(world, cell, fromAbove);
-    }
-
+    reactionPair(world, cell, world.cell(x, y + 1), world.cell(x, y - 1));
     // The horizontal pair, with whatever material the vertical pair left.
-    const Cell& right = world.cell(x + 1, y);
-    const Cell& left = world.cell(x - 1, y);
-    const int32_t fromRight = world.reaction(cell.material, right.material);
-    if (fromRight > 0) {
-        applyReaction(world, cell, fromRight);
-    } else {
-        const int32_t fromLeft = world.reaction(cell.material, left.material);
-        if (fromLeft > 0 && left.moved == 0) applyReaction(world, cell, fromLeft);
-    }
+    reactionPair(world, cell, world.cell(x + 1, y), world.cell(x - 1, y));
 }
 
 // ---- Falling, rising, flowing and decay -------------------------------------------------------------
