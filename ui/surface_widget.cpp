@@ -1,24 +1,19 @@
 #include "ui/surface_widget.h"
 
-#include <QCoreApplication>
+#include "ui/floored_point.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace granulix::ui {
 
 namespace {
 
-// The pixel a position lies in (positions may be fractional on scaled screens).
-QPoint floored(QPointF p) {
-    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
-}
-
 QPoint pixelAt(const QMouseEvent* event) {
-    return floored(event->position());
+    return flooredPoint(event->position());
 }
 
 // The surface paints with the left, right and middle buttons; other buttons (back, forward) mean nothing
@@ -94,60 +89,20 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), shown_, area);
 }
 
-QWidget* SurfaceWidget::controlAt(QPointF globalPosition) const {
-    QWidget* top = window();
-    // Floored like the surface's own positions, so that a point is over the surface for both or neither.
-    const QPoint at = floored(top->mapFromGlobal(globalPosition));
-    if (!top->rect().contains(at)) return nullptr;
-    QWidget* child = top->childAt(at);
-    return child != nullptr ? child : top;
-}
-
-void SurfaceWidget::passOn(QWidget* target, const QMouseEvent* event) {
-    // The control sees the mouse as its own press would have left it: the buttons held on the surface
-    // are not its business (a scroll bar refuses a press while another button is down).
-    const QPointF global = event->globalPosition();
-    QMouseEvent copy(event->type(), target->mapFromGlobal(global), target->window()->mapFromGlobal(global),
-                     global, event->button(), event->buttons() & ~pressedHere_, event->modifiers(),
-                     event->pointingDevice());
-    // Delivered to that control alone: an event it leaves unhandled must not climb to the window, which
-    // would take a release over its background for a release of its own.
-    const QPointer<QWidget> guard(target);
-    const bool propagates = !target->testAttribute(Qt::WA_NoMousePropagation);
-    target->setAttribute(Qt::WA_NoMousePropagation);
-    QCoreApplication::sendEvent(target, &copy);
-    if (propagates && !guard.isNull()) guard->setAttribute(Qt::WA_NoMousePropagation, false);
-}
-
-// Qt hands every mouse event to the widget the first held button was pressed on, until all buttons are
-// up. Here only a left button pressed on a control holds the mouse for it: with the right or middle
-// button alone, a press away from the surface belongs to the control under the cursor (a palette button,
-// "Pauza", the slider), and a release to wherever the cursor is; a left press on a control keeps that
-// control's moves, presses and releases for it until the left button is let go. Painting goes on
-// meanwhile, with the button that started it.
+// Which mouse events reach the surface is settled for the whole window (see MouseRouter): its presses
+// and releases, the moves over it, the release of a button pressed on it wherever the cursor is, and
+// everything while a left press on it holds the mouse.
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     // The pressed button was up until now, whatever the surface last saw of it.
     pressedHere_ &= event->buttons() & ~Qt::MouseButtons(button);
-    if (button == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)) leftPressedOn_ = nullptr;
     if (!isPaintingButton(button)) return;
-    if (!leftPressedOn_.isNull()) return passOn(leftPressedOn_, event);
-    if (!(pressedHere_ & Qt::LeftButton) && !rect().contains(pixelAt(event))) {
-        QWidget* control = controlAt(event->globalPosition());
-        if (control == nullptr || control == this) return;
-        if (button == Qt::LeftButton) leftPressedOn_ = control;
-        return passOn(control, event);
-    }
     pressedHere_ |= button;
     emit mouseDown(button, pixelAt(event));
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
     pressedHere_ &= event->buttons();
-    if (!leftPressedOn_.isNull()) {
-        if (event->buttons() & Qt::LeftButton) return passOn(leftPressedOn_, event);
-        leftPressedOn_ = nullptr;
-    }
     const QPoint position = pixelAt(event);
     // Only a left button held since a press on the surface keeps it following the cursor beyond its
     // edges. With the right or middle button, the position last seen over the surface stands until the
@@ -158,24 +113,8 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
-    if (!isPaintingButton(button)) return;
-    const bool pressedHere = (pressedHere_ & button) != 0;
     pressedHere_ &= ~Qt::MouseButtons(button);
-    if (!leftPressedOn_.isNull() && (button == Qt::LeftButton || !pressedHere)) {
-        // The control holding the left button takes it back, and any other button pressed on it.
-        QWidget* control = leftPressedOn_;
-        if (button == Qt::LeftButton) leftPressedOn_ = nullptr;
-        return passOn(control, event);
-    }
-    if (!pressedHere) {
-        // A button pressed on a control: released over the surface it is the surface's release, which
-        // ends painting like any other; elsewhere it goes to what is under the cursor.
-        QWidget* control = controlAt(event->globalPosition());
-        if (control != this) {
-            if (control != nullptr) passOn(control, event);
-            return;
-        }
-    }
+    if (!isPaintingButton(button)) return;
     emit mouseUp(button, pixelAt(event));
 }
 

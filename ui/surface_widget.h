@@ -5,7 +5,6 @@
 #include "display/drawing_surface.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -63,19 +62,10 @@ private:
     // Copies the buffer into the picture on screen and schedules a repaint of the rows that changed.
     void showFrame(const Buffer& buffer);
 
-    // The control of this window under a global position: the deepest child there, or the window itself
-    // over its own background; none outside the window.
-    QWidget* controlAt(QPointF globalPosition) const;
-    // Hands a mouse event the surface received on to `target`, at the same place on the screen.
-    void passOn(QWidget* target, const QMouseEvent* event);
-
     Buffer surface_;
     QImage shown_;
-    // The buttons whose press the surface took as its own and that are still held.
+    // The buttons pressed on the surface and still held.
     Qt::MouseButtons pressedHere_;
-    // Where a left press away from the surface went while another button held the mouse here: that
-    // control takes the moves and the presses and releases until the left button is let go.
-    QPointer<QWidget> leftPressedOn_;
 };
 
 } // namespace granulix::ui

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/frame_timer.h"
 #include "ui/hold_button.h"
+#include "ui/mouse_router.h"
 #include "ui/speed_button.h"
 #include "ui/surface_widget.h"
 #include "world/catalogue.h"
@@ -85,6 +86,8 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
 
     buildPalette();
     buildStatusBar();
+    // Only the left button holds the mouse for the control it was pressed on.
+    new MouseRouter(*this);
 
     DXTimer1 = new FrameTimer(kFrameIntervalMs, this);
     DXTimer1->setObjectName(QStringLiteral("DXTimer1"));

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The real program under a virtual X server, driven by real X mouse events: pick sand, paint it onto
-# the surface, and see it appear and fall. Also checks the window's size and title.
+# the surface, and see it appear and fall; then paint water with the right button held elsewhere. Also
+# checks the window's size and title.
 # Usage: e2e_xvfb.sh <granulix binary> <artifact directory>
 set -eu
 
@@ -48,12 +49,13 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 TITLE=$(xdotool getwindowname "$WID")
 [ "$TITLE" = Granulix ] || fail "window title is '$TITLE'"
 
-# Sand pixels on the surface (window 0,32, 425 x 305): "count mean-y max-y" in surface rows.
-sand() {
+# Pixels of one colour on the surface (window 0,32, 425 x 305): "count mean-y max-y" in surface rows.
+pixels() {
     convert "$1" -crop 425x305+0+32 +repage txt:- |
-        awk -F'[,:]' 'toupper($0) ~ /#F8CD21/ { n++; s += $2; if ($2 > m) m = $2 }
+        awk -F'[,:]' -v colour="$2" 'toupper($0) ~ colour { n++; s += $2; if ($2 > m) m = $2 }
                       END { if (n) printf "%d %d %d\n", n, s / n, m; else print "0 0 0" }'
 }
+sand() { pixels "$1" '#F8CD21'; }
 
 # "Písek": panel (432,152) + button place (8,8) + half the 41-pixel button.
 xdotool mousemove --window "$WID" 460 180 click 1
@@ -92,5 +94,23 @@ echo "later:   $FALLEN_COUNT sand pixels, mean row $FALLEN_MEAN, lowest row $FAL
 [ "$FALLEN_COUNT" -gt 0 ] || fail "the sand vanished"
 [ "$FALLEN_MEAN" -gt "$PAINTED_MEAN" ] || fail "the sand did not fall (mean row $PAINTED_MEAN -> $FALLEN_MEAN)"
 [ "$FALLEN_MAX" -gt "$PAINTED_MAX" ] || fail "the lowest sand did not fall ($PAINTED_MAX -> $FALLEN_MAX)"
+
+# Only the left button holds the mouse: with the right button held down on a panel, a left click on
+# "Voda" (panel 432,216 + place 8,8 + half the button) still selects water and a left stroke paints it.
+xdotool mousemove --window "$WID" 582 308 mousedown 3
+sleep 0.2
+xdotool mousemove --window "$WID" 460 244 click 1
+sleep 0.2
+xdotool mousemove --window "$WID" 300 60 mousedown 1
+sleep 0.3
+xdotool mouseup 1
+sleep 0.1
+xdotool mouseup 3
+import -window "$WID" "$WORK/water.png"
+cp "$WORK/water.png" "$ARTIFACTS/e2e_water.png"
+set -- $(pixels "$WORK/water.png" '#4358E9')
+echo "water painted with the right button held on a panel: $1 pixels"
+[ "$1" -gt 0 ] || fail "no water painted while the right button was held on a panel"
+
 kill -0 "$APP_PID" 2>/dev/null || fail "the program exited"
 echo "PASS"

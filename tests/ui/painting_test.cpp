@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include <QFrame>
+#include <QLabel>
 
 namespace granulix::ui::testing {
 namespace {
@@ -224,6 +225,58 @@ TEST_F(PaintingTest, ReleasesWhileTheRightOrMiddleButtonPaintsGoWhereTheyBelong)
     EXPECT_FALSE(button("SpeedButton3")->isDown());
     release(Qt::RightButton, background);
     EXPECT_EQ(world->state.painting, 0);
+}
+
+// A right or middle button held down after a press anywhere but the surface holds nothing either: the
+// surface follows the cursor, a left press on it paints and a left click on a palette button selects, as
+// with no button held. (Qt alone would keep every event for the control the button went down on.)
+TEST_F(PaintingTest, ARightOrMiddleButtonHeldOnAControlHoldsNothing) {
+    struct Place {
+        const char* what;
+        QPoint at;
+    };
+    const QPoint panel(582, 308); // Panel2, between its buttons
+    ASSERT_EQ(window->childAt(panel), control<QWidget>("Panel2"));
+    const QPoint background(428, 100); // between the surface and the palette
+    ASSERT_EQ(window->childAt(background), nullptr);
+    const Place places[] = {{"a panel", panel},
+                            {"the flower", centreOf("SpeedButton2")},
+                            {"the window's background", background}};
+    const QPoint onWater = centreOf("SpeedButton3");
+    world->cell(300, 200).material = kSand;
+
+    for (const Qt::MouseButton held : {Qt::RightButton, Qt::MiddleButton})
+        for (const Place& place : places) {
+            SCOPED_TRACE(std::string(held == Qt::RightButton ? "right" : "middle") + " held on " +
+                         place.what);
+            clickOn("SpeedButton6"); // "Písek"
+            moveTo(place.at);
+            press(held, place.at);
+            ASSERT_EQ(world->state.painting, 0);
+
+            moveTo(onSurface(300, 200));
+            EXPECT_EQ(world->mouseX, 300);
+            EXPECT_EQ(world->mouseY, 200);
+            EXPECT_EQ(control<QLabel>("info")->text(), QStringLiteral("Písek"));
+
+            moveTo(onSurface(100, 100));
+            press(Qt::LeftButton, onSurface(100, 100));
+            EXPECT_EQ(world->state.painting, 1);
+            EXPECT_EQ(world->state.rightButton, 0);
+            brushTimer();
+            EXPECT_EQ(world->cell(101, 101).material, kSand);
+            release(Qt::LeftButton, onSurface(100, 100));
+            EXPECT_EQ(world->state.painting, 0);
+
+            moveTo(onWater);
+            press(Qt::LeftButton, onWater);
+            release(Qt::LeftButton, onWater);
+            EXPECT_EQ(world->state.selectedMaterial, 7) << "a click on \"Voda\" selects water";
+
+            release(held, onWater);
+            EXPECT_EQ(world->state.painting, 0);
+            world->cell(101, 101).material = 0;
+        }
 }
 
 TEST_F(PaintingTest, RightPressOnTheFlowerSwapsItsPictureWhileTheMiddleButtonPaints) {
