@@ -309,6 +309,32 @@ TEST(Explosion, RingFireAheadOfTheSweepBurnsInTheSameTick) {
     EXPECT_EQ(s.at(200, 147).timer, kRingTimer);
 }
 
+// Ring fire within reach of the explosion wears its countdown down, a look at a time, so its rings
+// shrink faster than one radius a tick. The look that finds the countdown at zero sets the cell on fire
+// with no time to burn, and it goes out at its next turn without the last turn of rings (radii 1 and
+// 0): the ring of radius 1 is drawn once, by the turn of radii 2 and 1, where a full life draws it twice.
+TEST(Explosion, ItsOwnRingFireEndsItWithoutItsLastRings) {
+    Scene s;
+    const int32_t cx = 200, cy = 150;
+    const Cell& centre = putExplosion(s, cx, cy, kExplosion28, 40);
+    // On the ring of radius 1 only, and behind the sweep: fresh ring fire there keeps its full
+    // countdown until the next tick, so each tick that ends with it there is a tick that drew it.
+    const Cell& besideCentre = s.at(cx - 1, cy);
+    int ticks = 0;
+    bool caught = false;
+    int radiusOneDrawn = 0;
+    while (centre.material != 0 && ticks < 100) {
+        s.run();
+        ++ticks;
+        caught |= centre.material == kFire && centre.burning == kExplosion28;
+        if (besideCentre.material == kFire && besideCentre.timer == kRingTimer) ++radiusOneDrawn;
+    }
+    EXPECT_LT(ticks, 40) << "worn down faster than one radius a tick";
+    EXPECT_TRUE(caught) << "ends as fire, not by its own countdown";
+    EXPECT_EQ(centre.material, 0);
+    EXPECT_EQ(radiusOneDrawn, 1);
+}
+
 TEST(Explosion, DynamiteBurntOutExplodesThroughTheTick) {
     Scene s;
     Cell& d = s.put(200, 150, kDynamite);
