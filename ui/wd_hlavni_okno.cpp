@@ -180,6 +180,8 @@ void Twd_main::buildPalette() {
     ScrollBar1->setPageStep(1); // the thumb stays as small as it can be
     ScrollBar1->setValue(0);
     ScrollBar1->setToolTip(text(kRainSliderHint));
+    // Qt's scroll bar has a menu of its own scroll commands, in English; this slider has none.
+    ScrollBar1->setContextMenuPolicy(Qt::NoContextMenu);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &Twd_main::ScrollBar1Change);
 }
 

@@ -2,8 +2,11 @@
 // threshold and a right press on "Kytka" swaps its picture.
 #include "window_fixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace granulix::ui::testing {
 namespace {
@@ -87,6 +90,26 @@ TEST_F(PaletteTest, SliderFollowsTheMouseOnItsArrow) {
     press(Qt::LeftButton, downArrow);
     release(Qt::LeftButton, downArrow);
     EXPECT_EQ(world->state.rainThreshold, 1);
+}
+
+// Qt's scroll bar brings its own menu of scroll commands, in English, on a right click: the slider
+// has none.
+TEST_F(PaletteTest, RightClickOnTheSliderOpensNoMenu) {
+    auto* slider = control<QScrollBar>("ScrollBar1");
+    bool menuOpened = false;
+    // A menu would run an event loop of its own until closed: close it from inside and note it.
+    QTimer::singleShot(0, slider, [&menuOpened] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menuOpened = true;
+            menu->close();
+        }
+    });
+    const QPoint middle = slider->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, middle, slider->mapToGlobal(middle));
+    QCoreApplication::sendEvent(slider, &event);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menuOpened);
+    EXPECT_EQ(world->state.rainThreshold, 0);
 }
 
 QImage picture(QAbstractButton* b) {
