@@ -2,6 +2,7 @@
 
 #include "ui/floored_point.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -11,7 +12,7 @@ namespace granulix::ui {
 
 namespace {
 
-bool isRoutedType(QEvent::Type type) {
+bool isMouseType(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
 }
@@ -46,10 +47,31 @@ QWidget* MouseRouter::controlAt(QPointF globalPosition) const {
 bool MouseRouter::eventFilter(QObject* watched, QEvent* event) {
     // Only the event as it comes from the window system: Qt's own passing of an unhandled event on to
     // the parent controls, and the copies the router delivers, are not spontaneous and go their way.
-    if (!isRoutedType(event->type()) || !event->spontaneous() || !watched->isWidgetType()) return false;
+    const QEvent::Type type = event->type();
+    if (!(isMouseType(type) || type == QEvent::ContextMenu) || !event->spontaneous() ||
+        !watched->isWidgetType())
+        return false;
     auto* receiver = static_cast<QWidget*>(watched);
     if (receiver->window() != &window_) return false;
+    if (type == QEvent::ContextMenu)
+        return routeMenuRequest(receiver, static_cast<QContextMenuEvent*>(event));
     return route(receiver, static_cast<QMouseEvent*>(event));
+}
+
+bool MouseRouter::routeMenuRequest(QWidget* receiver, QContextMenuEvent* event) {
+    if (event->reason() != QContextMenuEvent::Mouse) return false;
+    // Asked for by a right press (or, on some systems, its release): it belongs where that press went,
+    // or else under the cursor, not to the control Qt has handed the mouse to.
+    QWidget* pressed = pressedOn_[slotOf(Qt::RightButton)];
+    QWidget* const target = pressed != nullptr ? pressed : controlAt(event->globalPos());
+    if (target == receiver) return false;
+    if (target != nullptr) {
+        QContextMenuEvent copy(event->reason(), target->mapFromGlobal(event->globalPos()), event->globalPos(),
+                               event->modifiers());
+        QCoreApplication::sendEvent(target, &copy);
+    }
+    event->accept();
+    return true;
 }
 
 Qt::MouseButtons MouseRouter::foreignButtons(Qt::MouseButtons held, const QWidget* target) const {
@@ -86,10 +108,11 @@ bool MouseRouter::route(QWidget* receiver, QMouseEvent* event) {
         if (pressedOnto == target) pressedOnto = nullptr;
     }
 
-    // Qt's own choice stands when it is right: the receiver alone is where the event belongs, and no
-    // button pressed elsewhere is held. Otherwise each control it belongs to gets a copy of its own, and
-    // the event itself goes no further.
-    if (pressedOnto.isNull() && receiver == target && !foreignButtons(held, target)) return false;
+    // Qt's own choice stands for a press or a move when it is right: the receiver is where the event
+    // belongs, and no button pressed elsewhere is held. Otherwise, and for every release, each control it
+    // belongs to gets a copy of its own, and the event itself goes no further: a release never climbs
+    // from a control to the window, which takes only its own.
+    if (!release && receiver == target && !foreignButtons(held, target)) return false;
     if (target != nullptr) deliver(target, *event, held & ~foreignButtons(held, target));
     // (The control the press went to may have gone meanwhile: a click can close a window.)
     if (!pressedOnto.isNull()) deliver(pressedOnto, *event, held & ~foreignButtons(held, pressedOnto));

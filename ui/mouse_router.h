@@ -2,7 +2,9 @@
 // its press until its release every move, press and release goes to the control it was pressed on,
 // wherever the cursor is. The right and middle buttons (and any other) hold nothing: their presses,
 // their moves and their releases go to the control under the cursor, and a release goes as well to the
-// control its press went to, so that a stroke started on the surface always ends with its button.
+// control its press went to, so that a stroke started on the surface always ends with its button. A
+// release reaches each of those controls alone, never their parents: the window hears only of its own.
+// A right click's request for a menu goes where the right press went.
 //
 // Qt hands every mouse event to the control the first held button was pressed on until all buttons
 // are up, whichever button that was. The router, an event filter of the application, takes each event
@@ -15,6 +17,7 @@
 
 #include <array>
 
+class QContextMenuEvent;
 class QMouseEvent;
 
 namespace granulix::ui {
@@ -40,6 +43,8 @@ protected:
 private:
     // Routes one event Qt is about to deliver to `receiver`; true when the router delivered it itself.
     bool route(QWidget* receiver, QMouseEvent* event);
+    // The same for a request for a control's menu made with the mouse.
+    bool routeMenuRequest(QWidget* receiver, QContextMenuEvent* event);
     // The buttons held in `held` whose press went to a control other than `target`: not its business.
     Qt::MouseButtons foreignButtons(Qt::MouseButtons held, const QWidget* target) const;
     // Hands a copy of `event` to `target` alone, at the same place on the screen, showing it only the

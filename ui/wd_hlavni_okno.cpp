@@ -224,8 +224,9 @@ void Twd_main::FormClose() {
 }
 
 void Twd_main::mouseReleaseEvent(QMouseEvent* event) {
-    // Releases that children pass on arrive here too; only one over the window's own background counts.
-    if (childAt(event->position().toPoint()) == nullptr) FormMouseUp();
+    // Only the window's own releases arrive here (see MouseRouter): over its background, or of a button
+    // pressed there, wherever the cursor is now.
+    FormMouseUp();
     QWidget::mouseReleaseEvent(event);
 }
 

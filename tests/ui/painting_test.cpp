@@ -342,6 +342,23 @@ TEST_F(PaintingTest, ReleaseOverTheWindowBackgroundEndsPainting) {
     EXPECT_EQ(world->state.painting, 0);
 }
 
+// A left press on the window's background holds the mouse for the window: the left release is the
+// window's wherever the cursor is, and ends painting.
+TEST_F(PaintingTest, ALeftPressOnTheWindowBackgroundKeepsItsReleaseForTheWindow) {
+    const QPoint background(428, 100); // between the surface and the palette
+    ASSERT_EQ(window->childAt(background), nullptr);
+    const QPoint overPanel(582, 308); // Panel2, between its buttons
+    ASSERT_EQ(window->childAt(overPanel), control<QWidget>("Panel2"));
+    moveTo(onSurface(200, 100));
+    press(Qt::RightButton, onSurface(200, 100));
+    moveTo(background);
+    press(Qt::LeftButton, background);
+    moveTo(overPanel);
+    release(Qt::LeftButton, overPanel);
+    EXPECT_EQ(world->state.painting, 0);
+    release(Qt::RightButton, overPanel);
+}
+
 TEST_F(PaintingTest, ReleaseOverAPanelIsNotTheWindowBackground) {
     auto* sliderPanel = control<QFrame>("Panel7");
     const QPoint panelEdge = sliderPanel->mapTo(window.get(), QPoint(3, 3));
