@@ -125,7 +125,7 @@ void MouseRouter::deliver(QWidget* target, const QMouseEvent& event, Qt::MouseBu
     QMouseEvent copy(event.type(), target->mapFromGlobal(global), target->window()->mapFromGlobal(global),
                      global, event.button(), buttons, event.modifiers(), event.pointingDevice());
     // Delivered to that control alone: an event it leaves unhandled must not climb to the window, which
-    // would take a release over its background for a release of its own.
+    // takes every release that reaches it for its own.
     const QPointer<QWidget> guard(target);
     const bool propagates = !target->testAttribute(Qt::WA_NoMousePropagation);
     target->setAttribute(Qt::WA_NoMousePropagation);
