@@ -57,18 +57,46 @@ size_t characterCount(std::string_view text) {
     return count;
 }
 
-// `text` with every byte that is not printable UTF-8 escaped as \xNN, cut short after `limit` bytes;
-// `used` tells how many bytes of `text` it shows.
+// The character a well-formed sequence of `length` bytes at the start of `text` encodes.
+char32_t codePoint(std::string_view text, size_t length) {
+    const auto byte = [&text](size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[k]));
+    };
+    char32_t value = byte(0) & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        value = value << 6 | (byte(k) & 0x3F);
+    return value;
+}
+
+// Characters a message cannot show for what they are: the C1 controls (a terminal may act on them),
+// spaces other than U+0020, line and paragraph separators, and the characters that print as nothing
+// (zero-width spaces and joiners, direction marks and overrides, the byte-order mark, fillers,
+// variation selectors, tags). Shown as they are, "tick\u00A05" would read as "tick 5", and a direction
+// override would turn the rest of the message round.
+bool hiddenInMessages(char32_t c) {
+    struct Span {
+        char32_t first, last;
+    };
+    static constexpr Span kSpans[] = {
+        {0x0080, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160},
+        {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x2000, 0x200F}, {0x2028, 0x202F},
+        {0x205F, 0x206F}, {0x3000, 0x3000}, {0x3164, 0x3164},   {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB}, {0xE0000, 0xE0FFF},
+    };
+    for (const Span& span : kSpans)
+        if (c >= span.first && c <= span.last) return true;
+    return false;
+}
+
+// `text` with every byte that is not part of a printable, visible UTF-8 character escaped as \xNN,
+// cut short after `limit` bytes; `used` tells how many bytes were taken.
 std::string escaped(std::string_view text, size_t limit, size_t& used) {
     std::string out;
     size_t i = 0;
     for (; i < text.size() && i < limit; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        // The C1 control characters U+0080..U+009F are well formed, but a terminal may act on them.
-        const size_t sequence =
-            c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0
-                ? 0
-                : sequenceLength(text.substr(i));
+        size_t sequence = sequenceLength(text.substr(i));
+        if (sequence > 0 && hiddenInMessages(codePoint(text.substr(i), sequence))) sequence = 0;
         if (sequence > 0) {
             out.append(text.substr(i, sequence));
             i += sequence - 1;

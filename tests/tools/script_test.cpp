@@ -26,11 +26,19 @@ TEST(ScriptFormat, EveryFaultStopsAtItsLineWithStatusTwo) {
         {"Tick", "unknown command 'Tick'"},
         {"DUMP", "unknown command 'DUMP'"},
         {"tick5", "unknown command 'tick5'"},
-        {"\xEF\xBB\xBFtick", "unknown command '\xEF\xBB\xBFtick'"}, // a byte-order mark only opens the file
+        {"\xEF\xBB\xBFtick",
+         "unknown command '\\xef\\xbb\\xbftick'"}, // a byte-order mark only opens the file
         {"\x01\x7F\xFF", "unknown command '\\x01\\x7f\\xff'"},
-        // Only well-formed UTF-8 of printable characters is shown as it is: not the C1 controls (CSI
-        // here), surrogates, overlong forms or numbers past U+10FFFF.
-        {"ř\xC2\xA0x", "unknown command 'ř\xC2\xA0x'"},
+        // Only well-formed UTF-8 of printable, visible characters is shown as it is: not the C1 controls
+        // (CSI here), spaces other than the plain one, characters that print as nothing, surrogates,
+        // overlong forms or numbers past U+10FFFF.
+        {"ř\xC2\xA0x", "unknown command 'ř\\xc2\\xa0x'"},
+        {"tick\xE2\x80\x8B", "unknown command 'tick\\xe2\\x80\\x8b'"},              // zero-width space
+        {"tick 1\xE2\x80\xAE", "tick: count '1\\xe2\\x80\\xae' is not an integer"}, // right-to-left override
+        {"tick\xE2\x80\xA8", "unknown command 'tick\\xe2\\x80\\xa8'"},              // line separator
+        {"tick\xE3\x80\x80", "unknown command 'tick\\xe3\\x80\\x80'"},              // ideographic space
+        {"\xF3\xA0\x80\x81x", "unknown command '\\xf3\\xa0\\x80\\x81x'"},           // a tag character
+        {"čárka\xE2\x82\xAC", "unknown command 'čárka\xE2\x82\xAC'"},               // the euro sign shows
         {"foo\xC2\x9B"
          "2J",
          "unknown command 'foo\\xc2\\x9b2J'"},
