@@ -1,5 +1,7 @@
 #include "ui/click_label.h"
 
+#include "ui/floored_point.h"
+
 #include <QMouseEvent>
 
 namespace granulix::ui {
@@ -13,7 +15,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
-        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(flooredPoint(event->position()));
     if (event->button() == Qt::LeftButton) pressed_ = false;
     event->accept();
     if (click) emit clicked();

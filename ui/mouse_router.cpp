@@ -37,6 +37,10 @@ MouseRouter::~MouseRouter() {
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
 }
 
+void MouseRouter::keepReleasesFor(QWidget& control) {
+    keepingReleases_.append(QPointer<QWidget>(&control));
+}
+
 QWidget* MouseRouter::controlAt(QPointF globalPosition) const {
     const QPoint at = flooredPoint(window_.mapFromGlobal(globalPosition));
     if (!window_.rect().contains(at)) return nullptr;
@@ -99,13 +103,14 @@ bool MouseRouter::route(QWidget* receiver, QMouseEvent* event) {
     QWidget* const leftHolder = leftHeldBefore ? pressedOn_[slotOf(Qt::LeftButton)].data() : nullptr;
     QWidget* const target = leftHolder != nullptr ? leftHolder : controlAt(event->globalPosition());
 
-    // Where a released button's press went: it hears of the release too, wherever the cursor is.
+    // Where a released button's press went, when that control keeps its releases: it hears of the release
+    // too, wherever the cursor is.
     QPointer<QWidget> pressedOnto;
     if (press && slot >= 0) pressedOn_[slot] = target;
     if (release && slot >= 0) {
-        pressedOnto = pressedOn_[slot];
+        if (pressedOn_[slot] != target && keepingReleases_.contains(pressedOn_[slot]))
+            pressedOnto = pressedOn_[slot];
         pressedOn_[slot] = nullptr;
-        if (pressedOnto == target) pressedOnto = nullptr;
     }
 
     // Qt's own choice stands for a press or a move when it is right: the receiver is where the event

@@ -1,16 +1,18 @@
 // Which control of the main window a mouse event belongs to. Only the left button holds the mouse: from
 // its press until its release every move, press and release goes to the control it was pressed on,
 // wherever the cursor is. The right and middle buttons (and any other) hold nothing: their presses,
-// their moves and their releases go to the control under the cursor, and a release goes as well to the
-// control its press went to, so that a stroke started on the surface always ends with its button. A
-// release reaches each of those controls alone, never their parents: the window hears only of its own.
-// A right click's request for a menu goes where the right press went.
+// their moves and their releases go to the control under the cursor. A control can ask to hear the
+// releases of the buttons pressed on it wherever the cursor is, as well (the surface does, so that a
+// stroke always ends with its button). A release reaches each control it belongs to alone, never their
+// parents: the window hears only of its own. A right click's request for a menu goes where the right
+// press went.
 //
 // Qt hands every mouse event to the control the first held button was pressed on until all buttons
 // are up, whichever button that was. The router, an event filter of the application, takes each event
 // on its way to that control and hands it to the control it belongs to instead.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -33,6 +35,9 @@ public:
     MouseRouter(const MouseRouter&) = delete;
     MouseRouter& operator=(const MouseRouter&) = delete;
 
+    // From now on `control` hears of the release of every button pressed on it, wherever the cursor is.
+    void keepReleasesFor(QWidget& control);
+
     // The control of the window under a global position: the deepest child there, or the window itself
     // over its own background; none outside the window.
     QWidget* controlAt(QPointF globalPosition) const;
@@ -54,6 +59,8 @@ private:
     QWidget& window_;
     // For each mouse button (by bit position), the control its press went to while it is held.
     std::array<QPointer<QWidget>, 32> pressedOn_;
+    // The controls that hear of their buttons' releases wherever the cursor is.
+    QList<QPointer<QWidget>> keepingReleases_;
 };
 
 } // namespace granulix::ui

@@ -86,8 +86,10 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
 
     buildPalette();
     buildStatusBar();
-    // Only the left button holds the mouse for the control it was pressed on.
-    new MouseRouter(*this);
+    // Only the left button holds the mouse for the control it was pressed on; a stroke on the surface
+    // ends with the release of its button wherever the cursor is.
+    auto* router = new MouseRouter(*this);
+    router->keepReleasesFor(*DXDraw1);
 
     DXTimer1 = new FrameTimer(kFrameIntervalMs, this);
     DXTimer1->setObjectName(QStringLiteral("DXTimer1"));

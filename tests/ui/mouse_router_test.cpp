@@ -78,9 +78,28 @@ TEST_F(MouseRouterTest, ARightClicksMenuRequestGoesWhereTheRightPressWent) {
 
     EXPECT_EQ(second->heard, QStringList({"press right", "menu", "release right", "release middle"}))
         << second->heard.join(", ").toStdString();
-    // The middle button's release goes where it was pressed as well.
-    EXPECT_EQ(first->heard, QStringList({"press middle", "release middle"}))
-        << first->heard.join(", ").toStdString();
+    EXPECT_EQ(first->heard, QStringList({"press middle"})) << first->heard.join(", ").toStdString();
+}
+
+// A control that keeps its releases hears of the release of a button pressed on it wherever the cursor
+// is, and the control under the cursor hears of it too; the left button's holder alone hears of its.
+TEST_F(MouseRouterTest, AControlThatKeepsItsReleasesHearsThemAnywhere) {
+    router.keepReleasesFor(*first);
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton, Qt::LeftButton}) {
+        first->heard.clear();
+        second->heard.clear();
+        QTest::mouseMove(handle(), onFirst);
+        QTest::mousePress(handle(), button, {}, onFirst);
+        QTest::mouseMove(handle(), onSecond);
+        QTest::mouseRelease(handle(), button, {}, onSecond);
+        const QString name = button == Qt::MiddleButton  ? "middle"
+                             : button == Qt::RightButton ? "right"
+                                                         : "left";
+        EXPECT_EQ(first->heard.filter("release"), QStringList({"release " + name})) << name.toStdString();
+        EXPECT_EQ(second->heard.filter("release"),
+                  button == Qt::LeftButton ? QStringList() : QStringList({"release " + name}))
+            << name.toStdString();
+    }
 }
 
 } // namespace

@@ -359,6 +359,36 @@ TEST_F(PaintingTest, ALeftPressOnTheWindowBackgroundKeepsItsReleaseForTheWindow)
     release(Qt::RightButton, overPanel);
 }
 
+// A right button pressed on the window's background holds nothing: its release is the window's only
+// over the background. Released anywhere else, it leaves a middle stroke on the surface painting.
+TEST_F(PaintingTest, ARightPressOnTheWindowBackgroundReleasedElsewhereIsNotTheWindows) {
+    const QPoint background(428, 100); // between the surface and the palette
+    ASSERT_EQ(window->childAt(background), nullptr);
+    struct Case {
+        const char* where;
+        QPoint at;
+        int32_t painting; // after the release
+    };
+    const Case cases[] = {
+        {"over a panel", {582, 308}, 1},
+        {"over the status bar", control<QWidget>("StatusBar1")->geometry().center(), 1},
+        {"outside the window", {-20, 200}, 1},
+        {"over the background", background, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        moveTo(onSurface(200, 100));
+        press(Qt::MiddleButton, onSurface(200, 100));
+        moveTo(background);
+        press(Qt::RightButton, background);
+        moveTo(c.at);
+        release(Qt::RightButton, c.at);
+        EXPECT_EQ(world->state.painting, c.painting);
+        release(Qt::MiddleButton, c.at);
+        EXPECT_EQ(world->state.painting, 0) << "the stroke ends with its button";
+    }
+}
+
 TEST_F(PaintingTest, ReleaseOverAPanelIsNotTheWindowBackground) {
     auto* sliderPanel = control<QFrame>("Panel7");
     const QPoint panelEdge = sliderPanel->mapTo(window.get(), QPoint(3, 3));

@@ -4,6 +4,7 @@
 #include "ui/click_label.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 namespace granulix::ui::testing {
@@ -96,6 +97,20 @@ TEST_F(ReadOutTest, ClickOnTheFrameRateLabelChangesThePrefixForGood) {
         << frameRate().toStdString();
     QTest::mouseClick(control<QLabel>("Label1"), Qt::LeftButton);
     frame();
+    EXPECT_EQ(world->fpsPrefix, "LOL: ");
+}
+
+// On a scaled screen positions fall between pixels: a click in the label's last column, however near
+// its right edge, is a click on it.
+TEST_F(ReadOutTest, ClickInTheLabelsLastColumnCounts) {
+    QLabel* label = control<QLabel>("Label1");
+    const QPointF nearEdge(label->width() - 0.4, label->height() / 2.0);
+    const QPointF global = label->mapToGlobal(nearEdge);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, nearEdge, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QCoreApplication::sendEvent(label, &event);
+    }
     EXPECT_EQ(world->fpsPrefix, "LOL: ");
 }
 
