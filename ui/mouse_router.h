@@ -38,14 +38,13 @@ public:
     // From now on `control` hears of the release of every button pressed on it, wherever the cursor is.
     void keepReleasesFor(QWidget& control);
 
-    // The control of the window under a global position: the deepest child there, or the window itself
-    // over its own background; none outside the window.
-    QWidget* controlAt(QPointF globalPosition) const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The control of the window under a global position: the deepest child there, or the window itself
+    // over its own background; none outside the window.
+    QWidget* controlAt(QPointF globalPosition) const;
     // Routes one event Qt is about to deliver to `receiver`; true when the router delivered it itself.
     bool route(QWidget* receiver, QMouseEvent* event);
     // The same for a request for a control's menu made with the mouse.
