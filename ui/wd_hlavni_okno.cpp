@@ -67,6 +67,7 @@ HoldButton* makeToolButton(QWidget* toolBar, const char* name, int left, ToolBut
 Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window), world_(world) {
     setObjectName(QStringLiteral("wd_main"));
     setWindowTitle(text(kTitle));
+    setWindowIconText(text(kTitle)); // what a task bar shows for the window, also when it is minimised
     setWindowIcon(QIcon(text(kIcon)));
     // Fixed single border: system menu and minimise, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -89,6 +89,7 @@ using LayoutTest = WindowTest;
 TEST_F(LayoutTest, WindowIsAFixedGranulixWindowWithoutMaximise) {
     EXPECT_EQ(window->objectName(), QStringLiteral("wd_main"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Granulix"));
+    EXPECT_EQ(window->windowIconText(), QStringLiteral("Granulix")) << "the task bar's name for it";
     EXPECT_EQ(window->size(), QSize(687, 470));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
     const Qt::WindowFlags flags = window->windowFlags();
