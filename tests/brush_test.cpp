@@ -135,6 +135,8 @@ TEST(Brush, PointsPerStampFollowTheAngleSteps) {
 TEST(Brush, RingsAreCappedSoAHugeRadiusStillEnds) {
     PaintScene capped;
     capped.paint(400, 400, 2, kMaxBrushRadius);
+    EXPECT_EQ(capped.material(400, 400 + kMaxBrushRadius), 2) << "the last ring is stamped";
+    EXPECT_EQ(capped.material(400, 401 + kMaxBrushRadius), 0);
     for (int32_t radius : {37, 1000, INT_MAX}) {
         SCOPED_TRACE(radius);
         PaintScene s;

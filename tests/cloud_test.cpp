@@ -110,8 +110,10 @@ TEST(Cloud, DropTakesCatalogueTimerAndReachAndKeepsTheRestOfTheCell) {
     }
 }
 
+// The draw is compared with the threshold as a signed number: a threshold below zero lets every draw
+// through.
 TEST(Cloud, ThresholdOf49OrMoreStopsTheRain) {
-    for (const int32_t threshold : {48, 49, 50}) {
+    for (const int32_t threshold : {-1, 48, 49, 50}) {
         for (const int32_t product : {kSand, kPropane}) {
             SCOPED_TRACE(::testing::Message() << "threshold " << threshold << ", product " << product);
             Scene s;
@@ -129,7 +131,7 @@ TEST(Cloud, ThresholdOf49OrMoreStopsTheRain) {
             if (threshold >= 49)
                 EXPECT_EQ(drops, 0);
             else
-                EXPECT_GT(drops, 0); // only a draw of 49 gets through
+                EXPECT_GT(drops, 0); // at 48 only a draw of 49 gets through
         }
     }
 }

@@ -470,6 +470,25 @@ TEST(FireEmission, CountdownSpacesEmissionsByTheInterval) {
     }
 }
 
+// The emitted cell takes the emitted material with its catalogue timer and reach, and clears product
+// and burning; its mark stays as it was, whatever an earlier occupant left there.
+TEST(FireEmission, EmittedCellTakesItsCatalogueFieldsAndKeepsItsMark) {
+    for (const uint8_t mark : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(mark));
+        Scene s;
+        setFire(s, 100, 100, 1000, 0, 0, kSmokeBomb);
+        Cell& above = s.at(100, 99);
+        above = Cell{0, 5, mark, 9, 7, 8}; // empty, with the leftovers of an earlier occupant
+        fireTurn(s, 100, 100);
+        EXPECT_EQ(above.material, kSmoke);
+        EXPECT_EQ(above.timer, s.w().material(kSmoke).timer); // a fire of reach 0 looks at nothing
+        EXPECT_EQ(above.reach, s.w().material(kSmoke).reach);
+        EXPECT_EQ(above.product, 0);
+        EXPECT_EQ(above.burning, 0);
+        EXPECT_EQ(above.moved, mark);
+    }
+}
+
 TEST(FireEmission, BlockedAboveTheCountdownKeepsFalling) {
     Scene s;
     setFire(s, 100, 100, 1000, 0, 0, kSmokeBomb);

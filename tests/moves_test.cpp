@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t kWall = 1, kSand = 2, kOil = 3, kPropane = 5, kWater = 7, kSteam = 62;
 constexpr int32_t kDecayingWall = 31; // kind 3, step 2, vanishes
+constexpr int32_t kOxygen = 48;       // a gas lighter than air but heavier than propane
 
 struct Placed {
     int32_t x, y, m;
@@ -145,12 +146,13 @@ TEST(Moves, DensitySwap) {
         {"equal weights never swap", kWater, kWater, false},
         {"nothing sinks through wall", kWater, kWall, false},
         {"sand sinks through the let-through material", kSand, 52, true},
+        {"rising oxygen sinks through propane, unmarked", kOxygen, kPropane, true},
     };
     for (const SwapCase& c : cases) {
         SCOPED_TRACE(c.what);
         Scene s;
-        // Walls around keep every move try from succeeding.
-        s.fill(95, 98, 105, 104, kWall);
+        // Walls around keep every move try from succeeding, upwards as downwards.
+        s.fill(95, 90, 105, 104, kWall);
         s.put(100, 100, c.upper).timer = 11;
         s.put(100, 101, c.lower).timer = 22;
         s.at(100, 100).reach = 3;
@@ -158,14 +160,16 @@ TEST(Moves, DensitySwap) {
         s.put(100, 102, kWall);
         s.put(100, 103, kWall);
         s.put(99, 103, kWall);
-        moveStep(s.w(), 100, 100, s.w().material(c.upper).weight / 10, 1, true,
-                 s.w().material(c.upper).flows);
+        const int32_t step = s.w().material(c.upper).weight / 10;
+        const bool falling = step >= 0;
+        moveStep(s.w(), 100, 100, step, falling ? 1 : -1, falling, s.w().material(c.upper).flows);
         EXPECT_EQ(s.material(100, 100), c.swaps ? c.lower : c.upper);
         EXPECT_EQ(s.material(100, 101), c.swaps ? c.upper : c.lower);
         EXPECT_EQ(s.at(100, 100).timer, c.swaps ? 22 : 11);
         EXPECT_EQ(s.at(100, 100).reach, 3); // reach stays with its place
-        EXPECT_EQ(s.at(100, 100).moved, c.swaps ? 1 : 0);
-        EXPECT_EQ(s.at(100, 101).moved, c.swaps ? 1 : 0);
+        // Only a falling cell marks the two cells it swaps.
+        EXPECT_EQ(s.at(100, 100).moved, c.swaps && falling ? 1 : 0);
+        EXPECT_EQ(s.at(100, 101).moved, c.swaps && falling ? 1 : 0);
     }
 }
 
@@ -186,28 +190,63 @@ TEST(Moves, RisingCellNeverSwapsWithEmptySpaceButAnEmptiedCellLiftsGas) {
     EXPECT_EQ(t.material(100, 100), kPropane);
     EXPECT_EQ(t.material(100, 101), 0);
     EXPECT_TRUE(t.at(100, 100).moved);
+
+    // The same through the tick: the turn moves the cell its own decay has just emptied.
+    Scene u;
+    u.fill(95, 95, 105, 103, kWall);
+    u.put(100, 100, kDecayingWall).timer = 0;
+    u.put(100, 101, kPropane);
+    u.run();
+    EXPECT_EQ(u.material(100, 100), kPropane);
+    EXPECT_TRUE(u.at(100, 100).moved);
+    EXPECT_EQ(u.material(100, 101), 0);
+    EXPECT_EQ(u.at(100, 101).timer, -1) << "the emptied cell's timer went down with it";
 }
 
-TEST(Moves, OnlyTheFullStepCarriesReach) {
-    Scene s;
-    s.put(100, 100, kWater).reach = 9;
-    s.at(100, 103).reach = 4;
-    s.run();
-    EXPECT_EQ(s.at(100, 103).reach, 9);
+// A move takes material and timer to the target; only the full step takes the reach as well, and the
+// target keeps its own product and burning whichever try it was.
+TEST(Moves, OnlyTheFullStepCarriesReachAndNoMoveCarriesProductOrBurning) {
+    for (const bool fullStep : {true, false}) {
+        SCOPED_TRACE(fullStep ? "the full step" : "one row");
+        Scene s;
+        if (!fullStep) s.put(100, 103, kWall);
+        const int32_t to = fullStep ? 103 : 101;
+        Cell& water = s.put(100, 100, kWater);
+        water.timer = 17;
+        water.reach = 9;
+        water.product = kSteam;
+        water.burning = 3;
+        Cell& target = s.at(100, to);
+        target.reach = 4;
+        target.product = 5;
+        target.burning = 8;
+        s.run();
+        EXPECT_EQ(target.material, kWater);
+        EXPECT_EQ(target.timer, 17);
+        EXPECT_EQ(target.reach, fullStep ? 9 : 4);
+        EXPECT_EQ(target.product, 5);
+        EXPECT_EQ(target.burning, 8);
+    }
+}
 
-    Scene t;
-    t.put(100, 103, kWall);
-    t.put(100, 100, kWater).reach = 9;
-    t.at(100, 101).reach = 4;
-    t.run();
-    EXPECT_EQ(t.material(100, 101), kWater);
-    EXPECT_EQ(t.at(100, 101).reach, 4);
+// A moving material whose weight gives a step of 0 counts as falling: its straight try is its own cell,
+// so it goes down one row, and being marked there it rests for the rest of the tick.
+TEST(Moves, AStepOfZeroFallsOneRowATick) {
+    Scene s;
+    registerMaterial(s.w(), "step zero", kMoving, 0x123456, 0, 5, false, 0, 0, 0);
+    const int32_t light = s.w().state.count;
+    s.put(100, 100, light);
+    for (const int32_t row : {101, 102, 103}) {
+        s.run();
+        EXPECT_EQ(s.material(100, row), light) << "row " << row;
+    }
 }
 
 TEST(Moves, DecayCountsDownThenTurnsIntoTheProductOrVanishes) {
     Scene s;
     Cell& steam = s.put(10, 10, kSteam);
     steam.timer = 1;
+    steam.burning = 8;
     decayStep(s.w(), steam);
     EXPECT_EQ(steam.material, kSteam);
     EXPECT_EQ(steam.timer, 0);
@@ -215,6 +254,7 @@ TEST(Moves, DecayCountsDownThenTurnsIntoTheProductOrVanishes) {
     EXPECT_EQ(steam.material, kWater);
     EXPECT_EQ(steam.timer, -1); // water's catalogue timer 0, minus one
     EXPECT_EQ(steam.product, kSteam);
+    EXPECT_EQ(steam.burning, 8) << "decay leaves burning alone";
 
     Cell& wall = s.put(20, 20, kDecayingWall);
     wall.timer = 0;

@@ -25,7 +25,19 @@ TEST(Pixels, CornersAreWrittenAndOutsideIsDropped) {
     EXPECT_EQ(std::memcmp(before.data(), surface.bytes(), before.size()), 0);
     EXPECT_EQ(surface.pixel(0, 0), 0x112233u);
     EXPECT_EQ(surface.pixel(424, 304), 0x445566u);
+    EXPECT_EQ(surface.pixel(425, 303), 0u) << "past the end of a row is outside, not the next row";
     EXPECT_FALSE(surface.locked());
+}
+
+TEST(Pixels, LockingAnotherSurfaceReleasesTheOneHeld) {
+    MemorySurface first(4, 4), second(4, 4);
+    Turbopixels pixels;
+    ASSERT_TRUE(lockSurface(pixels, first));
+    ASSERT_TRUE(lockSurface(pixels, second));
+    EXPECT_FALSE(first.locked());
+    EXPECT_TRUE(second.locked());
+    unlockSurface(pixels);
+    EXPECT_FALSE(second.locked());
 }
 
 TEST(Pixels, PaddedPitchAddressesThroughThePitch) {

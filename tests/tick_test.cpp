@@ -10,7 +10,7 @@ namespace granulix::testing {
 namespace {
 
 constexpr int32_t kWall = 1, kSand = 2, kWater = 7, kSmokeBomb = 8, kSmoke = 9, kPlant = 10, kPeat = 55;
-constexpr int32_t kFoulWater = 54;
+constexpr int32_t kFoulWater = 54, kAcid = 30, kSteam = 62;
 
 TEST(Tick, SandWaterAndWallSettleAsWorkedOut) {
     Scene s;
@@ -70,6 +70,22 @@ TEST(Tick, ReactionChangesTheCellButTheTurnKeepsItsOldKind) {
     EXPECT_EQ(s.surface.pixel(20, 99), s.color(kPlant));
     EXPECT_FALSE(s.at(20, 99).moved);
     EXPECT_EQ(s.material(20, 99), kPlant);
+}
+
+// The result of a reaction takes its catalogue timer, reach and product (water's product is steam),
+// whatever the cell held before.
+TEST(Tick, ReactionGivesTheResultItsCatalogueTimerReachAndProduct) {
+    Scene s;
+    Cell& acid = s.put(100, 100, kAcid);
+    acid.timer = 40;
+    acid.reach = 7;
+    acid.product = kSand;
+    s.put(100, 101, kWater); // acid above water turns into water
+    reactionPass(s.w(), 100, 100);
+    EXPECT_EQ(acid.material, kWater);
+    EXPECT_EQ(acid.timer, s.w().material(kWater).timer);
+    EXPECT_EQ(acid.reach, s.w().material(kWater).reach);
+    EXPECT_EQ(acid.product, kSteam);
 }
 
 TEST(Tick, EmptyWorldDrawsTheSweptAreaBlackOnly) {

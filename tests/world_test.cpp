@@ -209,6 +209,12 @@ TEST(World, SetReactionReplacesAndIgnoresBadNumbers) {
     setReaction(*world, -1, 0, 3);
     setEmission(*world, 101, 1, 1);
     EXPECT_EQ(world->reaction(101, 0), 0);
+    // Bad neighbour numbers take part in no reaction either: nothing is written in their place.
+    setReaction(*world, 5, 101, 3);
+    setReaction(*world, 5, -1, 3);
+    EXPECT_EQ(world->reaction(5, 101), 0);
+    EXPECT_EQ(world->reaction(5, 500), 0);
+    EXPECT_EQ(world->reaction(4, 101), 0);
 }
 
 // The grids own memory of their own: a World made where an earlier one was freed still starts all zero,
