@@ -106,6 +106,22 @@ TEST(Png, AFrameReplacesTheFileItNamesKeepingItsPermissions) {
         << "no temporary file is left";
 }
 
+TEST(Png, ANewFrameGetsThePermissionsANewFileGetsHere) {
+    TempDir dir;
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const fs::path file = dir / ("frame-" + std::to_string(mask) + ".png");
+        const mode_t saved = ::umask(mask);
+        std::string error;
+        const bool written = writePng(file.string(), MemorySurface(4, 3), error);
+        ::umask(saved);
+        ASSERT_TRUE(written) << error;
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+    }
+}
+
 // A link to a file not made yet: the frame is made where the link leads, and the link stays a link.
 TEST(Png, AFrameThroughALinkToNoFileYetIsMadeWhereTheLinkLeads) {
     TempDir dir;

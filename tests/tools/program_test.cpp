@@ -262,6 +262,9 @@ TEST(Program, GarbageAndUsageFaultsSayWhatWentWrong) {
     EXPECT_EQ(o.err, "granulix-sim: too many arguments; usage: granulix-sim [SCRIPT]\n");
     o = runSim(dir, "--help");
     EXPECT_EQ(o.out.rfind("usage: granulix-sim [SCRIPT]", 0), 0u);
+    const Outcome shortForm = runSim(dir, "-h");
+    EXPECT_EQ(shortForm.status, 0);
+    EXPECT_EQ(shortForm.out, o.out);
 }
 
 } // namespace

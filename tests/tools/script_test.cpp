@@ -43,6 +43,8 @@ TEST(ScriptFormat, EveryFaultStopsAtItsLineWithStatusTwo) {
          "2J",
          "unknown command 'foo\\xc2\\x9b2J'"},
         {"\xED\xA0\x80", "unknown command '\\xed\\xa0\\x80'"},
+        {"\xC0\xAF", "unknown command '\\xc0\\xaf'"}, // overlong '/' in two bytes
+        {"\xC1\xBF", "unknown command '\\xc1\\xbf'"},
         {"\xE0\x80\xAF", "unknown command '\\xe0\\x80\\xaf'"},
         {"\xF0\x80\x80\xAF", "unknown command '\\xf0\\x80\\x80\\xaf'"},
         {"\xF4\x90\x80\x80", "unknown command '\\xf4\\x90\\x80\\x80'"},
@@ -167,6 +169,45 @@ TEST(ScriptFormat, OverlongLinesAreFaultsWithoutReadingThemWhole) {
         czech += "ř"; // two bytes each
     EXPECT_EQ(play(czech + "\ndump\n").status, kScriptOk);
     EXPECT_EQ(play(czech + "ř\ndump\n").err, "test.scene: line 1: line longer than 4096 characters\n");
+}
+
+TEST(ScriptFormat, TheLongestLineOfFourByteCharactersIsReadWhole) {
+    // 4096 four-byte characters after a byte-order mark and before CR LF: the most bytes a line may take.
+    std::string wide;
+    for (size_t i = 0; i < kMaxLineLength; ++i)
+        wide += "\xF0\x9F\x98\x80"; // U+1F600
+    const std::string shownStart = wide.substr(0, 40);
+    EXPECT_EQ(play("\xEF\xBB\xBF" + wide + "\r\n").err,
+              "test.scene: line 1: unknown command '" + shownStart + "'...\n"); // read, refused as a word
+    EXPECT_EQ(play("\xEF\xBB\xBF" + wide + "\xF0\x9F\x98\x80\r\n").err,
+              "test.scene: line 1: line longer than 4096 characters\n");
+}
+
+TEST(ScriptFormat, MessagesCountEveryLineAndOnlyTheFirstMayStartWithAByteOrderMark) {
+    EXPECT_EQ(play("\n# comment\n \t\ndump\nnope\n").err, "test.scene: line 5: unknown command 'nope'\n");
+    EXPECT_EQ(play("\r\n\xEF\xBB\xBF"
+                   "dump\n")
+                  .err,
+              "test.scene: line 2: unknown command '\\xef\\xbb\\xbf"
+              "dump'\n");
+}
+
+TEST(ScriptCommands, DumpListsACellWhenAnyOneOfItsSevenValuesIsSet) {
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case kCases[] = {
+        {"cell 8 9 5 0 0 0 0 0", "8 9 5 0 0 0 0 0 0"}, {"cell 8 9 0 -4 0 0 0 0", "8 9 0 -4 0 0 0 0 0"},
+        {"cell 8 9 0 0 0 0 0 1", "8 9 0 0 1 0 0 0 0"}, {"cell 8 9 0 0 6 0 0 0", "8 9 0 0 0 6 0 0 0"},
+        {"cell 8 9 0 0 0 5 0 0", "8 9 0 0 0 0 5 0 0"}, {"cell 8 9 0 0 0 0 3 0", "8 9 0 0 0 0 0 3 0"},
+        {"emission 8 9 -2", "8 9 0 0 0 0 0 0 -2"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(play(std::string(c.script) + "\ndump\n").out,
+                  std::string("state tick=0 seed=0\n") + c.line + "\nend\n");
+    }
 }
 
 TEST(ScriptFormat, LayoutVariantsGiveTheSameRun) {

@@ -194,7 +194,8 @@ inline Picture decodeStoredPng(const std::string& file) {
         at += 12 + length;
     }
     if (!sawHeader || !sawEnd) return fail("missing IHDR or IEND");
-    if (idat.size() < 6 || (idat[0] * 256u + idat[1]) % 31 != 0 || (idat[0] & 0x0F) != 8)
+    if (idat.size() < 6 || (idat[0] * 256u + idat[1]) % 31 != 0 || (idat[0] & 0x0F) != 8 ||
+        (idat[0] >> 4) > 7 || (idat[1] & 0x20) != 0) // window of at most 32 KB, no preset dictionary
         return fail("bad zlib header");
 
     std::vector<uint8_t> raw;
