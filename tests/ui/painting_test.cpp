@@ -16,7 +16,13 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         frame(); // the first frame's lock tells the brush where the pixels are
+        ASSERT_EQ(window->childAt(kBackground), nullptr);
+        ASSERT_EQ(window->childAt(kPanelGap), control<QWidget>("Panel2"));
     }
+    // Window-local places away from every control: the window's own background between the surface and
+    // the palette, and a panel between its buttons.
+    static constexpr QPoint kBackground{428, 100};
+    static constexpr QPoint kPanelGap{582, 308};
     // Window-local position of the middle of a control.
     QPoint centreOf(const char* name) {
         QWidget* c = control<QWidget>(name);
@@ -195,8 +201,6 @@ TEST_F(PaintingTest, ControlsTakeTheirPressesWhileTheRightOrMiddleButtonPaints) 
 // painting; a control holding the left button takes that button's release, and any other button
 // pressed on it, wherever the cursor is.
 TEST_F(PaintingTest, ReleasesWhileTheRightOrMiddleButtonPaintsGoWhereTheyBelong) {
-    const QPoint background(428, 100); // between the surface and the palette
-    ASSERT_EQ(window->childAt(background), nullptr);
     const QPoint onWater = centreOf("SpeedButton3");
 
     // A right button pressed on a control and released over the surface.
@@ -216,14 +220,14 @@ TEST_F(PaintingTest, ReleasesWhileTheRightOrMiddleButtonPaintsGoWhereTheyBelong)
     press(Qt::RightButton, onSurface(200, 100));
     moveTo(onWater);
     press(Qt::LeftButton, onWater);
-    moveTo(background);
-    press(Qt::MiddleButton, background); // taken by the control holding the left button
-    release(Qt::MiddleButton, background);
-    release(Qt::LeftButton, background);
+    moveTo(kBackground);
+    press(Qt::MiddleButton, kBackground); // taken by the control holding the left button
+    release(Qt::MiddleButton, kBackground);
+    release(Qt::LeftButton, kBackground);
     EXPECT_EQ(world->state.painting, 1);
     EXPECT_EQ(world->state.selectedMaterial, kSand) << "released off the button: no click";
     EXPECT_FALSE(button("SpeedButton3")->isDown());
-    release(Qt::RightButton, background);
+    release(Qt::RightButton, kBackground);
     EXPECT_EQ(world->state.painting, 0);
 }
 
@@ -235,13 +239,9 @@ TEST_F(PaintingTest, ARightOrMiddleButtonHeldOnAControlHoldsNothing) {
         const char* what;
         QPoint at;
     };
-    const QPoint panel(582, 308); // Panel2, between its buttons
-    ASSERT_EQ(window->childAt(panel), control<QWidget>("Panel2"));
-    const QPoint background(428, 100); // between the surface and the palette
-    ASSERT_EQ(window->childAt(background), nullptr);
-    const Place places[] = {{"a panel", panel},
+    const Place places[] = {{"a panel", kPanelGap},
                             {"the flower", centreOf("SpeedButton2")},
-                            {"the window's background", background}};
+                            {"the window's background", kBackground}};
     const QPoint onWater = centreOf("SpeedButton3");
     world->cell(300, 200).material = kSand;
 
@@ -335,52 +335,44 @@ TEST_F(PaintingTest, SecondButtonReleaseEndsPaintingWhileTheFirstIsHeld) {
 }
 
 TEST_F(PaintingTest, ReleaseOverTheWindowBackgroundEndsPainting) {
-    const QPoint background(428, 100); // between the surface and the palette
-    ASSERT_EQ(window->childAt(background), nullptr);
     world->state.painting = 1;
-    QTest::mouseClick(handle(), Qt::LeftButton, {}, background);
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, kBackground);
     EXPECT_EQ(world->state.painting, 0);
 }
 
 // A left press on the window's background holds the mouse for the window: the left release is the
 // window's wherever the cursor is, and ends painting.
 TEST_F(PaintingTest, ALeftPressOnTheWindowBackgroundKeepsItsReleaseForTheWindow) {
-    const QPoint background(428, 100); // between the surface and the palette
-    ASSERT_EQ(window->childAt(background), nullptr);
-    const QPoint overPanel(582, 308); // Panel2, between its buttons
-    ASSERT_EQ(window->childAt(overPanel), control<QWidget>("Panel2"));
     moveTo(onSurface(200, 100));
     press(Qt::RightButton, onSurface(200, 100));
-    moveTo(background);
-    press(Qt::LeftButton, background);
-    moveTo(overPanel);
-    release(Qt::LeftButton, overPanel);
+    moveTo(kBackground);
+    press(Qt::LeftButton, kBackground);
+    moveTo(kPanelGap);
+    release(Qt::LeftButton, kPanelGap);
     EXPECT_EQ(world->state.painting, 0);
-    release(Qt::RightButton, overPanel);
+    release(Qt::RightButton, kPanelGap);
 }
 
 // A right button pressed on the window's background holds nothing: its release is the window's only
 // over the background. Released anywhere else, it leaves a middle stroke on the surface painting.
 TEST_F(PaintingTest, ARightPressOnTheWindowBackgroundReleasedElsewhereIsNotTheWindows) {
-    const QPoint background(428, 100); // between the surface and the palette
-    ASSERT_EQ(window->childAt(background), nullptr);
     struct Case {
         const char* where;
         QPoint at;
         int32_t painting; // after the release
     };
     const Case cases[] = {
-        {"over a panel", {582, 308}, 1},
+        {"over a panel", kPanelGap, 1},
         {"over the status bar", control<QWidget>("StatusBar1")->geometry().center(), 1},
         {"outside the window", {-20, 200}, 1},
-        {"over the background", background, 0},
+        {"over the background", kBackground, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         moveTo(onSurface(200, 100));
         press(Qt::MiddleButton, onSurface(200, 100));
-        moveTo(background);
-        press(Qt::RightButton, background);
+        moveTo(kBackground);
+        press(Qt::RightButton, kBackground);
         moveTo(c.at);
         release(Qt::RightButton, c.at);
         EXPECT_EQ(world->state.painting, c.painting);
@@ -409,9 +401,8 @@ TEST_F(PaintingTest, BrushTimerRunsOnlyWhileAButtonIsHeld) {
     EXPECT_FALSE(brush->isRunning()) << "left button released";
     press(Qt::RightButton, onSurface(200, 200));
     EXPECT_TRUE(brush->isRunning()) << "right button held";
-    const QPoint background(428, 100); // released over the window's own background
-    moveTo(background);
-    release(Qt::RightButton, background);
+    moveTo(kBackground);
+    release(Qt::RightButton, kBackground);
     EXPECT_EQ(world->state.painting, 0);
     EXPECT_FALSE(brush->isRunning()) << "right button released over the background";
 }
