@@ -18,10 +18,13 @@ namespace {
 QtMessageHandler qtMessages = nullptr;
 QString lastComplaint; // the first line of Qt's last warning while starting
 
+QString firstLine(const QString& message) {
+    return message.section(QLatin1Char('\n'), 0, 0);
+}
+
 void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        if (type == QtWarningMsg || type == QtCriticalMsg)
-            lastComplaint = message.section(QLatin1Char('\n'), 0, 0);
+        if (type == QtWarningMsg || type == QtCriticalMsg) lastComplaint = firstLine(message);
         return qtMessages(type, context, message);
     }
     const QByteArray display = qgetenv("DISPLAY");
@@ -31,8 +34,7 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
                    "WAYLAND_DISPLAY is set); start it from a desktop session\n",
                    stderr);
     } else {
-        const QString reason =
-            lastComplaint.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : lastComplaint;
+        const QString reason = lastComplaint.isEmpty() ? firstLine(message) : lastComplaint;
         std::fprintf(stderr, "granulix: cannot open the window on DISPLAY '%s', WAYLAND_DISPLAY '%s': %s\n",
                      display.constData(), wayland.constData(), reason.trimmed().toLocal8Bit().constData());
     }
