@@ -117,8 +117,9 @@ bool MouseRouter::route(QWidget* receiver, QMouseEvent* event) {
     // belongs, and no button pressed elsewhere is held. Otherwise, and for every release, each control it
     // belongs to gets a copy of its own, and the event itself goes no further: a release never climbs
     // from a control to the window, which takes only its own.
-    if (!release && receiver == target && !foreignButtons(held, target)) return false;
-    if (target != nullptr) deliver(target, *event, held & ~foreignButtons(held, target));
+    const Qt::MouseButtons notTargets = foreignButtons(held, target);
+    if (!release && receiver == target && !notTargets) return false;
+    if (target != nullptr) deliver(target, *event, held & ~notTargets);
     // (The control the press went to may have gone meanwhile: a click can close a window.)
     if (!pressedOnto.isNull()) deliver(pressedOnto, *event, held & ~foreignButtons(held, pressedOnto));
     event->accept(); // taken care of: not to be passed on to the receiver's parents either
