@@ -1,5 +1,6 @@
 #include "median_table.h"
 
+#include "machine.h"
 #include "ratio_chart.h"
 #include "results_table.h"
 
@@ -11,31 +12,6 @@
 namespace granulix::bench {
 
 namespace {
-
-// The text after the colon of a /proc/cpuinfo line, without the blanks around it.
-std::string valueOf(const std::string& line) {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos) return {};
-    const auto begin = line.find_first_not_of(" \t", colon + 1);
-    if (begin == std::string::npos) return {};
-    return line.substr(begin, line.find_last_not_of(" \t\r") + 1 - begin);
-}
-
-// The machine's CPU model: "model name" where the kernel gives one (x86), otherwise the names other
-// machines use for it (ARM boards give "Hardware" or "Model").
-std::string cpuModel() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    std::string fallback;
-    while (std::getline(cpuinfo, line)) {
-        const std::string value = valueOf(line);
-        if (value.empty()) continue;
-        if (line.rfind("model name", 0) == 0) return value;
-        if (fallback.empty() && (line.rfind("Hardware", 0) == 0 || line.rfind("Model", 0) == 0))
-            fallback = value;
-    }
-    return fallback.empty() ? "unknown CPU" : fallback;
-}
 
 bool writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -66,6 +42,10 @@ void MedianTableReporter::ReportRuns(const std::vector<Run>& runs) {
         // The time comes in the run's own unit, which --benchmark_time_unit may have set.
         const double ns = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (median || single) measured_.push_back({run.family_index, {run.run_name.function_name, ns}});
+        // The coefficient of variation comes as a fraction, whatever the time unit.
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv" &&
+            run.aggregate_unit == benchmark::kPercentage)
+            spreads_.emplace_back(run.family_index, run.cpu_accumulated_time);
     }
 }
 
@@ -75,11 +55,15 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
     std::stable_sort(measured.begin(), measured.end(),
                      [](const Measured& a, const Measured& b) { return a.order < b.order; });
     std::vector<Median> rows;
-    for (const Measured& m : measured)
+    for (const Measured& m : measured) {
         rows.push_back(m.median);
+        for (const auto& [order, spread] : spreads_)
+            if (order == m.order) rows.back().spread = spread;
+    }
     const std::string table = resultsTable(rows);
-    const std::string references = referenceSummary(rows);
-    const std::string summary = targetSummary(rows) + (references.empty() ? "" : "\n" + references);
+    std::string summary = targetSummary(rows);
+    for (const std::string& line : {steadinessSummary(rows), referenceSummary(rows)})
+        if (!line.empty()) summary += "\n" + line;
     std::cout << '\n' << table << '\n' << summary << '\n';
 
     if (resultsPath.empty() && chartPath.empty()) return true;
@@ -87,11 +71,12 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
         std::cerr << "granulix-bench: no benchmark ran, the results are left as they were\n";
         return false;
     }
-    const std::string cpu = cpuModel();
+    const Machine machine = thisMachine();
     bool written = true;
     std::string picture;
     if (!chartPath.empty()) {
-        const auto chart = ratioChart(rows, "Median time as a multiple of memory_pass (CPU: " + cpu + ")");
+        const auto chart =
+            ratioChart(rows, "Median time as a multiple of memory_pass (CPU: " + machine.model + ")");
         if (!chart) {
             std::cerr << "granulix-bench: memory_pass did not run, so " << chartPath
                       << " is left as it was\n";
@@ -104,8 +89,8 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
         }
     }
     if (!resultsPath.empty()) {
-        const std::string text =
-            "# Benchmark results\n\nCPU: " + cpu + "\n\n" + picture + table + '\n' + summary + '\n';
+        const std::string text = "# Benchmark results\n\nMachine: " + machine.description + "\n\n" + picture +
+                                 table + '\n' + summary + '\n';
         if (!writeFile(resultsPath, text)) written = false;
     }
     return written;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace granulix::bench {
@@ -27,6 +28,7 @@ private:
         Median median;
     };
     std::vector<Measured> measured_;
+    std::vector<std::pair<int64_t, double>> spreads_; // each benchmark's spread, by its place
 };
 
 } // namespace granulix::bench

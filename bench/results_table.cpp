@@ -47,13 +47,21 @@ std::string formatRatio(double ratio) {
     return text;
 }
 
+std::string formatSpread(double spread) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", spread * 100);
+    return text;
+}
+
 std::string resultsTable(const std::vector<Median>& medians) {
     const auto floor = baseOf(kFloor, medians);
     std::ostringstream table;
-    table << "| benchmark | median | ratio to memory_pass | target | met |\n|---|---|---|---|---|\n";
+    table << "| benchmark | median | spread | ratio to memory_pass | target | met |\n"
+             "|---|---|---|---|---|---|\n";
     for (const Median& row : medians) {
         const Standing standing = standingOf(row.name, medians);
         table << "| " << row.name << " | " << formatTime(row.ns) << " | "
+              << (row.spread ? formatSpread(*row.spread) : "") << " | "
               << (floor ? formatRatio(row.ns / *floor) : "-") << " | "
               << (standing.target ? describe(*standing.target) : "") << " | "
               << (standing.target ? verdict(standing) : "") << " |\n";
@@ -84,6 +92,27 @@ std::string targetSummary(const std::vector<Median>& medians) {
     if (!unmeasured.empty())
         summary += "; not measured (what they are measured against did not run): " + unmeasured;
     return summary + ".";
+}
+
+std::string steadinessSummary(const std::vector<Median>& medians) {
+    std::string unsteady;
+    for (const Median& row : medians) {
+        const bool measuredAgainst = row.name == kFloor || targetOf(row.name) != nullptr;
+        if (!measuredAgainst || !row.spread || !(*row.spread > kUnsteadySpread)) continue;
+        // Past the limit, but perhaps only in a digit the table does not show: then show one more.
+        std::string spread = formatSpread(*row.spread);
+        if (spread == formatSpread(kUnsteadySpread)) {
+            char finer[32];
+            std::snprintf(finer, sizeof finer, "%.2f %%", *row.spread * 100);
+            spread = finer;
+        }
+        unsteady += (unsteady.empty() ? "" : ", ") + row.name + " " + spread;
+    }
+    if (unsteady.empty()) return "";
+    return "Unsteady run (repetitions scattered by more than " + formatSpread(kUnsteadySpread) +
+           "): " + unsteady +
+           ". The ratios and verdicts that rest on these are no surer than that; run "
+           "again while the machine is quiet.";
 }
 
 std::string referenceSummary(const std::vector<Median>& medians) {

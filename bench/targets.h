@@ -14,6 +14,9 @@ namespace granulix::bench {
 struct Median {
     std::string name;
     double ns = 0; // per iteration
+    // How far its repetitions scattered: their standard deviation over their mean (0.05 is 5 %). None
+    // for a single run.
+    std::optional<double> spread = std::nullopt;
 };
 
 struct Target {

@@ -10,17 +10,19 @@ source "$(dirname "$0")/checks.sh"
 quick=(--benchmark_filter='^(memory_pass|stamp_r1)$' --benchmark_min_time=0.01)
 
 # Reported in seconds, the medians are still written in their own units: a pass over the field takes
-# tens of µs to a few ms, a one-cell stamp some ns.
-"$bench" "${quick[@]}" --benchmark_time_unit=s --results="$work/results.md" --chart="$work/results.svg" \
-    >"$work/out" 2>&1
+# tens of µs to a few ms, a one-cell stamp some ns. With repetitions, each has its spread beside it.
+"$bench" "${quick[@]}" --benchmark_time_unit=s --benchmark_repetitions=2 --benchmark_report_aggregates_only=true \
+    --results="$work/results.md" --chart="$work/results.svg" >"$work/out" 2>&1
 check "run: exit status" 0 "$?"
 pass=$(grep '^| memory_pass |' "$work/results.md")
 case $pass in *" µs |"* | *" ms |"*) ;; *) check "memory_pass in µs or ms" "| memory_pass | ... µs |" "$pass" ;; esac
 stamp=$(grep '^| stamp_r1 |' "$work/results.md")
 echo "$stamp" | grep -Eq '^\| stamp_r1 \| [1-9][0-9.]* ns \|' || check "stamp_r1 in ns" "| stamp_r1 | ... ns |" "$stamp"
+echo "$pass" | grep -Eq '^\| memory_pass \| [^|]+ \| [0-9]+\.[0-9] % \|' || check "memory_pass spread" "| memory_pass | ... | N.N % |" "$pass"
+grep -Eq '^Machine: .+' "$work/results.md" || check "machine named" "Machine: ..." "$(head -n 3 "$work/results.md")"
 check "table links the chart beside it" 1 "$(grep -c '](<results.svg>)' "$work/results.md")"
 check "chart has the bars" 2 "$(grep -c '<rect id="bar-' "$work/results.svg")"
-check "summary of a run without tracked benchmarks" "No tracked benchmark ran." "$(tail -n 1 "$work/results.md")"
+check "summary of a run without tracked benchmarks" 1 "$(grep -c "^No tracked benchmark ran.$" "$work/results.md")"
 
 # Nothing ran: the earlier results stay, and the run fails.
 cp "$work/results.md" "$work/before.md"

@@ -71,21 +71,59 @@ TEST(BenchTargets, EveryTargetNamesABenchmarkThatIsMeasuredAgainstAnother) {
 }
 
 TEST(BenchResultsTable, RowsKeepTheirOrderAndShowTargetsWithTheirVerdicts) {
-    const auto medians = run({{"tick_empty", 90'000},
-                              {"tick_busy", 668'000},
-                              {"tick_basin_settled", 394'000},
-                              {"stamp_r32", 4'500},
-                              {"stamp_r1", 17.2}});
+    auto medians = run({{"tick_empty", 90'000},
+                        {"tick_busy", 668'000},
+                        {"tick_basin_settled", 394'000},
+                        {"stamp_r32", 4'500},
+                        {"stamp_r1", 17.2}});
+    medians[0].spread = 0.0412;
+    medians[2].spread = 0.0004;
     EXPECT_EQ(resultsTable(medians),
-              "| benchmark | median | ratio to memory_pass | target | met |\n"
-              "|---|---|---|---|---|\n"
-              "| memory_pass | 100.00 µs | 1.00 |  |  |\n"
-              "| tick_empty | 90.00 µs | 0.90 | at most 1.2 x memory_pass | yes (0.90) |\n"
-              "| tick_busy | 668.00 µs | 6.68 | at most 6 x memory_pass | no (6.68) |\n"
-              "| tick_basin_settled | 394.00 µs | 3.94 |  |  |\n"
-              "| stamp_r32 | 4.50 µs | 0.045 | below 0.25 x tick_empty | yes (0.05) |\n"
-              "| stamp_r1 | 17.2 ns | 0.00017 |  |  |\n");
+              "| benchmark | median | spread | ratio to memory_pass | target | met |\n"
+              "|---|---|---|---|---|---|\n"
+              "| memory_pass | 100.00 µs | 4.1 % | 1.00 |  |  |\n"
+              "| tick_empty | 90.00 µs |  | 0.90 | at most 1.2 x memory_pass | yes (0.90) |\n"
+              "| tick_busy | 668.00 µs | 0.0 % | 6.68 | at most 6 x memory_pass | no (6.68) |\n"
+              "| tick_basin_settled | 394.00 µs |  | 3.94 |  |  |\n"
+              "| stamp_r32 | 4.50 µs |  | 0.045 | below 0.25 x tick_empty | yes (0.05) |\n"
+              "| stamp_r1 | 17.2 ns |  | 0.00017 |  |  |\n");
     EXPECT_EQ(targetSummary(medians), "Targets met: 2 of 3; missed: tick_busy (6.68).");
+}
+
+// A verdict is only as sure as the medians it divides: the summary names the floor and the tracked
+// benchmarks that scattered widely, and leaves out those no verdict rests on.
+TEST(BenchResultsTable, UnsteadyMediansThatVerdictsRestOnAreNamed) {
+    struct Case {
+        const char* what;
+        double floorSpread;
+        double busySpread;
+        double basinSpread;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"a steady run says nothing", 0.03, 0.05, 0.02, ""},
+        {"exactly at the limit is still steady", 0.10, 0.0, 0.0, ""},
+        {"the floor", 0.223, 0.04, 0.0,
+         "Unsteady run (repetitions scattered by more than 10.0 %): memory_pass 22.3 %. The ratios and "
+         "verdicts that rest on these are no surer than that; run again while the machine is quiet."},
+        {"a tracked benchmark beside the floor", 0.15, 0.12, 0.0,
+         "Unsteady run (repetitions scattered by more than 10.0 %): memory_pass 15.0 %, tick_busy 12.0 %. "
+         "The ratios and verdicts that rest on these are no surer than that; run again while the machine "
+         "is quiet."},
+        {"an untracked benchmark is not a verdict's business", 0.02, 0.02, 0.5, ""},
+        {"just past the limit shows a digit more", 0.1004, 0.0, 0.0,
+         "Unsteady run (repetitions scattered by more than 10.0 %): memory_pass 10.04 %. The ratios and "
+         "verdicts that rest on these are no surer than that; run again while the machine is quiet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto medians = run({{"tick_busy", 600'000}, {"tick_basin_settled", 400'000}});
+        medians[0].spread = c.floorSpread;
+        medians[1].spread = c.busySpread;
+        medians[2].spread = c.basinSpread;
+        EXPECT_EQ(steadinessSummary(medians), c.summary);
+    }
+    EXPECT_EQ(steadinessSummary(run({{"tick_busy", 600'000}})), "") << "single runs have no spread";
 }
 
 TEST(BenchResultsTable, AVerdictNeverShowsTheLimitItself) {
@@ -115,9 +153,9 @@ TEST(BenchResultsTable, SummarySaysWhatWasNotMeasured) {
     const std::vector<Median> noFloor = {{"tick_busy", 668'000}, {"stamp_r32", 4'500}};
     EXPECT_EQ(targetSummary(noFloor), "Targets met: 0 of 2; not measured (what they are measured against did "
                                       "not run): tick_busy, stamp_r32.");
-    EXPECT_NE(
-        resultsTable(noFloor).find("| tick_busy | 668.00 µs | - | at most 6 x memory_pass | not measured |"),
-        std::string::npos);
+    EXPECT_NE(resultsTable(noFloor).find(
+                  "| tick_busy | 668.00 µs |  | - | at most 6 x memory_pass | not measured |"),
+              std::string::npos);
 }
 
 // The text of attribute `name` of the element with id `id`. (Plain searching: GCC's std::regex trips
