@@ -97,8 +97,8 @@ std::string targetSummary(const std::vector<Median>& medians) {
 std::string steadinessSummary(const std::vector<Median>& medians) {
     std::string unsteady;
     for (const Median& row : medians) {
-        const bool measuredAgainst = row.name == kFloor || targetOf(row.name) != nullptr;
-        if (!measuredAgainst || !row.spread || !(*row.spread > kUnsteadySpread)) continue;
+        const bool verdictsRestOnIt = row.name == kFloor || targetOf(row.name) != nullptr;
+        if (!verdictsRestOnIt || !row.spread || !(*row.spread > kUnsteadySpread)) continue;
         // Past the limit, but perhaps only in a digit the table does not show: then show one more.
         std::string spread = formatSpread(*row.spread);
         if (spread == formatSpread(kUnsteadySpread)) {
@@ -111,8 +111,8 @@ std::string steadinessSummary(const std::vector<Median>& medians) {
     if (unsteady.empty()) return "";
     return "Unsteady run (repetitions scattered by more than " + formatSpread(kUnsteadySpread) +
            "): " + unsteady +
-           ". The ratios and verdicts that rest on these are no surer than that; run "
-           "again while the machine is quiet.";
+           ". The ratios and verdicts that rest on these are no surer than that; run again while the "
+           "machine is quiet.";
 }
 
 std::string referenceSummary(const std::vector<Median>& medians) {
