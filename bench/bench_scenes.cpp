@@ -9,10 +9,7 @@ namespace granulix::bench {
 namespace {
 
 void put(World& world, int32_t x, int32_t y, int32_t material) {
-    Cell& c = world.cell(x, y);
-    c.material = material;
-    c.timer = world.material(material).timer;
-    c.reach = world.material(material).reach;
+    placeMaterial(world.cell(x, y), material, world.material(material));
 }
 
 template <size_t N>

@@ -1,14 +1,16 @@
 // The fields the benchmarks time, built in code with a fixed seed so every run measures the same work.
 #pragma once
 
+#include "display/drawing_surface.h"
 #include "world/world.h"
 
 #include <memory>
 
 namespace granulix::bench {
 
-inline constexpr int32_t kSurfaceWidth = 425;
-inline constexpr int32_t kSurfaceHeight = 305;
+// The benchmarks sweep the window's field.
+inline constexpr int32_t kSurfaceWidth = kWindowSurfaceWidth;
+inline constexpr int32_t kSurfaceHeight = kWindowSurfaceHeight;
 
 std::unique_ptr<World> emptyWorld();
 // The whole swept area filled with a random mix of sand, water, oil, propane and acid. The field has no

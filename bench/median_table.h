@@ -1,5 +1,5 @@
-// Prints what the console reporter prints, then a table of medians with their ratio to memory_pass and
-// their targets.
+// Prints what the console reporter prints, then a table of medians with their spread, their ratio to
+// memory_pass and their targets.
 #pragma once
 
 #include "targets.h"
@@ -16,10 +16,11 @@ namespace granulix::bench {
 class MedianTableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
-    // Prints the table and how the targets stand. When given paths, writes the table with the machine's
-    // CPU model as Markdown to `resultsPath` and the chart of the run as SVG to `chartPath` (linked from
-    // the table). False when a file cannot be written, when nothing ran to write, or when the chart was
-    // asked for and memory_pass, its scale, did not run (the table is still written then).
+    // Prints the table and how the targets stand. When given paths, writes the table headed by a
+    // description of the machine (see machine.h) as Markdown to `resultsPath` and the chart of the run as SVG
+    // to `chartPath` (linked from the table). False when a file cannot be written, when nothing ran to write,
+    // or when the chart was asked for and memory_pass, its scale, did not run (the table is still written
+    // then).
     bool finish(const std::string& resultsPath, const std::string& chartPath) const;
 
 private:

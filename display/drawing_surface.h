@@ -6,6 +6,11 @@
 
 namespace granulix {
 
+// The size of the main window's drawing surface. The tools and the benchmarks draw into a surface of
+// the same size, so that their fields and frames are the window's.
+inline constexpr int32_t kWindowSurfaceWidth = 425;
+inline constexpr int32_t kWindowSurfaceHeight = 305;
+
 // What a granted lock hands out: where the pixels are and how they are laid out.
 struct SurfaceMemory {
     uint8_t* address = nullptr;

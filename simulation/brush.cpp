@@ -1,6 +1,5 @@
 #include "simulation/brush.h"
 
-#include "world/helpers.h"
 #include "world/rings.h"
 
 #include <algorithm>
@@ -9,10 +8,7 @@ namespace granulix {
 
 void stampCell(World& world, int32_t x, int32_t y, int32_t material) {
     Cell& cell = world.cell(x, y);
-    const Tsur& record = world.material(material);
-    cell.material = material;
-    cell.timer = record.timer;
-    cell.reach = record.reach;
+    placeMaterial(cell, material, world.material(material));
     if (material == kCloud) cell.product = world.state.selectedMaterial;
 }
 

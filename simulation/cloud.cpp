@@ -4,16 +4,6 @@
 
 namespace granulix {
 
-namespace {
-
-void drop(Cell& target, int32_t material, const Tsur& record) {
-    target.material = material;
-    target.timer = record.timer;
-    target.reach = record.reach;
-}
-
-} // namespace
-
 void cloudStep(World& world, int32_t x, int32_t y) {
     const int32_t rain = world.cell(x, y).product;
     const Tsur& record = world.material(rain);
@@ -23,14 +13,14 @@ void cloudStep(World& world, int32_t x, int32_t y) {
     if (below.material == 0) {
         const int32_t draw = randomBelow(world, 50);
         if (draw > threshold && record.weight > 0) {
-            drop(below, rain, record);
+            placeMaterial(below, rain, record);
             return;
         }
     }
     Cell& above = world.cell(x, y - 1);
     if (above.material == 0) {
         const int32_t draw = randomBelow(world, 50);
-        if (draw > threshold && record.weight < 0) drop(above, rain, record);
+        if (draw > threshold && record.weight < 0) placeMaterial(above, rain, record);
     }
 }
 

@@ -23,8 +23,8 @@ struct Motion {
     int32_t span = 1; // how far the targets lie: max(|step|, 1), or 1001 (past the grid) above 500
     uint32_t room = kGridLast - 2; // a position p has every target inside when p - span <= room, unsigned
     // The six targets in order, as byte offsets in the column-by-column grid (they are added to a cell's
-    // address as they are): straight, one row, the diagonal away from the sweep, sideways each way, the
-    // other diagonal.
+    // address as they are): straight, one row, the first diagonal (down-left when falling, up-right when
+    // rising), sideways each way, the other diagonal.
     std::array<std::ptrdiff_t, 6> targetBytes{};
 };
 
@@ -105,21 +105,22 @@ inline bool anyTargetFree(const Cell& cell, const Motion& motion) {
     return least == 0;
 }
 
-// The tries of a move whose targets all lie inside the grid, in order: straight, one row, the diagonal
-// away from the side the sweep came from, sideways (only past an occupied neighbour), then the other
-// diagonal. Which of them is open follows the field, not a pattern, so all six are looked at together
-// into one mask rather than through a chain of hard-to-predict branches. False when none is open.
+// The tries of a move whose targets all lie inside the grid, in order: straight, one row, the first
+// diagonal (down-left when falling, up-right when rising), sideways (only away from an occupied
+// neighbour), then the other diagonal. Which of them is open follows the field, not a pattern, so all six are
+// looked at together into one mask rather than through a chain of hard-to-predict branches. False when none
+// is open.
 inline bool moveToFirstOpen(Cell& cell, int32_t x, const Motion& motion) {
     Cell* const at = &cell;
     const auto isFree = [&cell](std::ptrdiff_t bytes) {
         return static_cast<unsigned>(cellAtOffset(cell, bytes).material == 0);
     };
     const std::ptrdiff_t* const to = motion.targetBytes.data();
-    const bool pastLeft = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
-    const bool pastRight = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
+    const bool leftOccupied = motion.flows & (x + motion.step >= 2) & (at[-kGridSize].material != 0);
+    const bool rightOccupied = motion.flows & (x - motion.step >= 2) & (at[kGridSize].material != 0);
     const unsigned open = isFree(to[0]) | isFree(to[1]) << 1 | isFree(to[2]) << 2 |
-                          (static_cast<unsigned>(pastLeft) & isFree(to[3])) << 3 |
-                          (static_cast<unsigned>(pastRight) & isFree(to[4])) << 4 | isFree(to[5]) << 5;
+                          (static_cast<unsigned>(leftOccupied) & isFree(to[3])) << 3 |
+                          (static_cast<unsigned>(rightOccupied) & isFree(to[4])) << 4 | isFree(to[5]) << 5;
     if (open == 0) return false;
     const int taken = std::countr_zero(open);
     Cell& target = cellAtOffset(cell, to[taken]);
@@ -170,14 +171,6 @@ template <typename WeightOf>
 void moveCellAt(World& world, const WeightOf& weightOf, Cell& cell, int32_t x, int32_t y,
                 const Motion& motion) {
     moveCellAt(world, weightOf, weightOf(cell.material), cell, x, y, motion);
-}
-
-// One move of the cell at (x, y) by `step` rows (down when positive), with the step, direction and
-// flows of the material the cell held when the sweep reached it. Needs 1 <= x <= 999, 1 <= y <= 999.
-inline void moveStep(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling,
-                     bool flows) {
-    const auto weightOf = [&world](int32_t m) { return world.material(m).weight; };
-    moveCellAt(world, weightOf, world.cell(x, y), x, y, motionOf(step, direction, falling, flows));
 }
 
 } // namespace granulix

@@ -57,9 +57,4 @@ inline void reactionPassAt(World& world, Cell& cell, const int32_t* row) {
     if (result > 0) becomes(world, cell, result);
 }
 
-inline void reactionPass(World& world, int32_t x, int32_t y) {
-    Cell& cell = world.cell(x, y);
-    reactionPassAt(world, cell, world.reactionRow(cell.material));
-}
-
 } // namespace granulix

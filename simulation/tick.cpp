@@ -22,8 +22,8 @@ struct WorkingCopy {
     int32_t kind;
     uint32_t color;
     int32_t weight;
-    const int32_t* reactions; // the material's row of the reaction table
-    Motion motion;            // step = weight / 10, truncated toward zero
+    const int32_t* reactionRow; // the material's row of the reaction table
+    Motion motion;              // step = weight / 10, truncated toward zero
 };
 
 WorkingCopy workingCopy(const World& world, int32_t m) {
@@ -97,7 +97,7 @@ void rareKindTurn(World& world, int32_t kind, int32_t step, int32_t x, int32_t y
 [[gnu::noinline]] void fullCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
                                     int32_t y) {
     World& world = sweep.world;
-    reactionPassAt(world, cell, self.reactions);
+    reactionPassAt(world, cell, self.reactionRow);
 
     if (self.kind == kMoving || self.kind == kDecaying) {
         if (self.kind == kDecaying) decayStep(world, cell);
@@ -125,7 +125,7 @@ Position positionOf(const World& world, const Cell& cell) {
 // inside the grid.
 template <bool kInside>
 [[gnu::noinline]] void movingCellTurn(const WorkingCopy& self, Cell& cell, const Sweep& sweep) {
-    if (reactionMayBeDue(cell, self.reactions)) [[unlikely]] {
+    if (reactionMayBeDue(cell, self.reactionRow)) [[unlikely]] {
         const Position at = positionOf(sweep.world, cell);
         return fullCellTurn(sweep, self, cell, at.x, at.y);
     }
@@ -146,7 +146,7 @@ template <bool kInside>
 // their own turns, and a decaying cell (which decays, then moves) the whole way.
 [[gnu::noinline]] void otherCellTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell, int32_t x,
                                      int32_t y) {
-    if (reactionMayBeDue(cell, self.reactions)) [[unlikely]]
+    if (reactionMayBeDue(cell, self.reactionRow)) [[unlikely]]
         return fullCellTurn(sweep, self, cell, x, y);
     switch (self.kind) {
     case kStatic:

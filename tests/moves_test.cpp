@@ -12,6 +12,12 @@
 namespace granulix::testing {
 namespace {
 
+// One move of the cell at (x, y) by `step` rows (down when positive), with the catalogue's weights.
+void moveStep(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling, bool flows) {
+    const auto weightOf = [&world](int32_t m) { return world.material(m).weight; };
+    moveCellAt(world, weightOf, world.cell(x, y), x, y, motionOf(step, direction, falling, flows));
+}
+
 constexpr int32_t kWall = 1, kSand = 2, kOil = 3, kPropane = 5, kWater = 7, kSteam = 62;
 constexpr int32_t kDecayingWall = 31; // kind 3, step 2, vanishes
 constexpr int32_t kOxygen = 48;       // a gas lighter than air but heavier than propane

@@ -14,7 +14,7 @@ namespace granulix::testing {
 
 struct Scene {
     std::unique_ptr<World> world = std::make_unique<World>();
-    MemorySurface surface{425, 305};
+    MemorySurface surface{kWindowSurfaceWidth, kWindowSurfaceHeight};
     Turbopixels pixels;
 
     explicit Scene(bool withCatalogue = true) {
@@ -28,9 +28,7 @@ struct Scene {
     // A cell as the brush paints it: material with its catalogue timer and reach.
     Cell& put(int32_t x, int32_t y, int32_t m) {
         Cell& c = world->cell(x, y);
-        c.material = m;
-        c.timer = world->material(m).timer;
-        c.reach = world->material(m).reach;
+        placeMaterial(c, m, world->material(m));
         return c;
     }
     void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t m) {

@@ -9,6 +9,12 @@
 namespace granulix::testing {
 namespace {
 
+// The reactions of the cell at (x, y) alone, as its turn begins them.
+void reactionPass(World& world, int32_t x, int32_t y) {
+    Cell& cell = world.cell(x, y);
+    reactionPassAt(world, cell, world.reactionRow(cell.material));
+}
+
 constexpr int32_t kWall = 1, kSand = 2, kWater = 7, kSmokeBomb = 8, kSmoke = 9, kPlant = 10, kPeat = 55;
 constexpr int32_t kFoulWater = 54, kAcid = 30, kSteam = 62;
 

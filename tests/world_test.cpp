@@ -25,7 +25,8 @@ struct ExpectedMaterial {
     int32_t reach, burnTime, product, emitMaterial, emitInterval;
 };
 
-// The catalogue as the material sheet lists it, column for column.
+// The built-in catalogue, written out by hand a row per material, so that a slip in the registering
+// code shows as a difference here.
 const ExpectedMaterial kExpectedMaterials[] = {
     {1, "Zeď", 0, -1, 500, true, {128, 128, 128}, 0, 0, 0, 0, 0},
     {2, "Písek", 1, -1, 32, false, {248, 205, 33}, 0, 0, 0, 0, 0},

@@ -20,8 +20,8 @@ inline constexpr int kScriptOk = 0;
 inline constexpr int kScriptError = 2;
 
 // The drawing surface the tool draws into: the size of the window's surface.
-inline constexpr int32_t kSurfaceWidth = 425;
-inline constexpr int32_t kSurfaceHeight = 305;
+inline constexpr int32_t kSurfaceWidth = kWindowSurfaceWidth;
+inline constexpr int32_t kSurfaceHeight = kWindowSurfaceHeight;
 
 // The longest line a script may hold, line end excluded. Longer lines are an error, so that a file
 // without line ends cannot make the reader hold it whole.

@@ -5,7 +5,7 @@ namespace granulix::ui {
 BrushTimer::BrushTimer(int intervalMs, QObject* parent) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, &BrushTimer::timer);
+    connect(&timer_, &QTimer::timeout, this, &BrushTimer::fired);
 }
 
 void BrushTimer::setEnabled(bool enabled) {

@@ -23,7 +23,7 @@ public:
     int interval() const { return timer_.interval(); }
 
 signals:
-    void timer();
+    void fired();
 
 private:
     void follow();

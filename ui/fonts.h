@@ -1,5 +1,5 @@
-// The window's fonts. The form asks for "MS Sans Serif", which Linux desktops rarely have; the desktop's
-// own sans font stands in for it at the same pixel sizes.
+// The window's fonts. Its texts are laid out for "MS Sans Serif", which Linux desktops rarely have;
+// the desktop's own sans font stands in for it at the same pixel sizes.
 #pragma once
 
 #include <QFont>

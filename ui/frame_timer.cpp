@@ -51,7 +51,7 @@ void FrameTimer::scheduleNext() {
 void FrameTimer::fire() {
     lastEventNs_ = clock_.nsecsElapsed();
     meter_.count(lastEventNs_ / 1'000'000);
-    emit timer();
+    emit fired();
     if (enabled_) scheduleNext();
 }
 

@@ -38,7 +38,7 @@ public:
     int frameRate() const { return meter_.rate(); }
 
 signals:
-    void timer();
+    void fired();
 
 private:
     void fire();

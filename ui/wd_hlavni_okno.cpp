@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRect>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -37,6 +38,8 @@ constexpr int kFrameRateCellHeight = 20;
 
 constexpr const char* kRainSliderHint = "Padavost";
 constexpr int kRainSliderMaximum = 50;
+constexpr const char* kRainSliderPanel = "Panel7";
+constexpr QRect kRainSliderPlace{8, 8, 17, 89}; // on its panel
 
 constexpr int kStatusBarTop = 451;
 constexpr int kStatusBarHeight = 19;
@@ -94,11 +97,11 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
 
     DXTimer1 = new FrameTimer(kFrameIntervalMs, this);
     DXTimer1->setObjectName(QStringLiteral("DXTimer1"));
-    connect(DXTimer1, &FrameTimer::timer, this, &Twd_main::DXTimer1Timer);
+    connect(DXTimer1, &FrameTimer::fired, this, &Twd_main::DXTimer1Timer);
 
     Timer1 = new BrushTimer(kBrushIntervalMs, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &BrushTimer::timer, this, &Twd_main::Timer1Timer);
+    connect(Timer1, &BrushTimer::fired, this, &Twd_main::Timer1Timer);
 }
 
 void Twd_main::buildToolBar() {
@@ -175,9 +178,9 @@ void Twd_main::buildPalette() {
     kytno->setIcon(QIcon(text(kAlternativeFlowerPicture)));
     kytno->setVisible(false);
 
-    ScrollBar1 = new QScrollBar(Qt::Vertical, panel("Panel7"));
+    ScrollBar1 = new QScrollBar(Qt::Vertical, panel(kRainSliderPanel));
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setGeometry(8, 8, 17, 89);
+    ScrollBar1->setGeometry(kRainSliderPlace);
     ScrollBar1->setRange(0, kRainSliderMaximum);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1); // the thumb stays as small as it can be

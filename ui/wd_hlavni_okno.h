@@ -27,8 +27,8 @@ class SurfaceWidget;
 // The surface is 425 x 305 and sits right under the tool bar.
 inline constexpr int kSurfaceLeft = 0;
 inline constexpr int kSurfaceTop = 32;
-inline constexpr int kSurfaceWidth = 425;
-inline constexpr int kSurfaceHeight = 305;
+inline constexpr int kSurfaceWidth = kWindowSurfaceWidth;
+inline constexpr int kSurfaceHeight = kWindowSurfaceHeight;
 inline constexpr int kClientWidth = 687;
 inline constexpr int kClientHeight = 470;
 inline constexpr int kFrameIntervalMs = 30;

@@ -1,4 +1,4 @@
-// Small arithmetic shared by the catalogue, the tick, the explosions and the brush.
+// Small arithmetic shared by the catalogue, the tick, and the rings that explosions and the brush lay.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "world/helpers.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace granulix {

@@ -43,9 +43,12 @@ struct Tsur {
     int32_t emitInterval = 0;
     int32_t product = 0;
     std::string name;
+
+    bool operator==(const Tsur&) const = default;
 };
 
-// The input state written by the window and read by the brush and the clouds.
+// The world-state record: the catalogue and how many materials it holds, and the input state that the
+// window writes and the brush and the clouds read.
 struct Tallsur {
     std::array<Tsur, kMaxMaterial + 2>
         catalogue{}; // the last record is the all-zero stand-in, see material()
@@ -130,6 +133,14 @@ inline bool insideGrid(int64_t x, int64_t y) {
 // callers send a refused point their general way, which gives the same result.
 inline bool bothWithin(int32_t x, int32_t y, int32_t lowest, uint32_t room) {
     return (static_cast<uint32_t>(x - lowest) | static_cast<uint32_t>(y - lowest)) <= room;
+}
+
+// A cell newly given a material, as the brush paints it and a cloud drops its rain: the material with
+// the catalogue timer and reach of its record. The cell's other fields stay as they were.
+inline void placeMaterial(Cell& cell, int32_t material, const Tsur& record) {
+    cell.material = material;
+    cell.timer = record.timer;
+    cell.reach = record.reach;
 }
 
 // Timers and countdowns are 32-bit counters that wrap around like the machine's registers; doing the

@@ -4,6 +4,7 @@
 // not grow once the run is under way, every cell must keep a material number, the parts of the World
 // written only at start-up must stay as they were, and a second run must print the very same dumps and
 // frame hashes. In the sanitizer build any access outside a grid or buffer stops it.
+#include "paintable.h"
 #include "start_up_parts.h"
 #include "tools/scene_script.h"
 #include "world/catalogue.h"
@@ -26,8 +27,7 @@
 namespace granulix::tools::soak {
 namespace {
 
-constexpr int32_t kPaintable[] = {1,  2,  3,  4,  5,  7,  8,  10, 12, 14, 15, 16, 18, 20, 22, 24,
-                                  26, 29, 30, 33, 36, 40, 41, 43, 48, 49, 51, 55, 56, 60, 61};
+using granulix::testing::kPaintable;
 constexpr int32_t kRadii[] = {1, 2, 4, 8, 16, 24, 32};
 constexpr int32_t kExplosions[] = {28, 39, 42};
 

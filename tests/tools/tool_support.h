@@ -134,12 +134,6 @@ struct Picture {
     std::string error;
 
     uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    size_t count(uint32_t color) const {
-        size_t n = 0;
-        for (uint32_t p : pixels)
-            n += p == color;
-        return n;
-    }
 };
 
 // Bit by bit, to stay independent of the writer's table.

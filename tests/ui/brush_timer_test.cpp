@@ -37,7 +37,7 @@ TEST(BrushTimerTest, RunsOnlyWhenEnabledAndPainting) {
 
 TEST(BrushTimerTest, DeliversEventsWhileRunningAndNoneAfterwards) {
     BrushTimer brush(1);
-    QSignalSpy events(&brush, &BrushTimer::timer);
+    QSignalSpy events(&brush, &BrushTimer::fired);
     QTest::qWait(20);
     EXPECT_EQ(events.count(), 0) << "no button held";
     brush.setPainting(true);

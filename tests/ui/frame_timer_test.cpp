@@ -79,7 +79,7 @@ TEST(FrameTimerTest, EventsStayAtLeastTheIntervalApartAfterALateOne) {
     QElapsedTimer clock;
     clock.start();
     std::vector<int64_t> times;
-    QObject::connect(&frames, &FrameTimer::timer, [&] {
+    QObject::connect(&frames, &FrameTimer::fired, [&] {
         times.push_back(clock.nsecsElapsed());
         // 20 ms after every other event the loop is blocked for 25 ms, past the next event's time.
         if (times.size() % 2 == 1) QTimer::singleShot(20, [] { QThread::msleep(25); });
