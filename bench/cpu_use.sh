@@ -27,13 +27,15 @@ done
 case $SPAN in '' | *[!0-9]*) echo "cpu_use: CPU_USE_SECONDS must be a whole number of seconds, not '$SPAN'" >&2; exit 2 ;; esac
 [ "$SPAN" -ge 1 ] || { echo "cpu_use: CPU_USE_SECONDS must be at least 1" >&2; exit 2; }
 
+# shellcheck source=/dev/null
+. "$(dirname "$0")/../scripts/xvfb.sh"
+
 WORK=$(mktemp -d)
 XVFB_PID=
 APP_PID=
 cleanup() {
     status=$?
-    if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+    stop_started
     if [ "$status" -ne 0 ]; then
         {
             echo "--- program output"; tail -n 20 "$WORK/app.log" 2>/dev/null || true
@@ -50,20 +52,9 @@ trap 'exit 1' INT TERM HUP
 fail() { echo "cpu_use: $*" >&2; exit 1; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program exited"; }
 
-# shellcheck source=/dev/null
-. "$(dirname "$0")/../scripts/xvfb.sh"
 start_xvfb "$WORK"
 
-"$APP" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-WID=
-i=0
-while [ -z "$WID" ]; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "no window named Granulix appeared within 20 s"
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program exited before its window appeared"
-    sleep 0.2
-    WID=$(xdotool search --onlyvisible --name '^Granulix$' 2>/dev/null | head -n 1) || true
-done
+start_granulix "$APP" "$WORK"
 
 TICKS_PER_SECOND=$(getconf CLK_TCK)
 

@@ -1,6 +1,7 @@
-# Sourced by scripts that drive the real window: starts a virtual X server on a free display.
-# start_xvfb WORKDIR sets XVFB_PID and exports DISPLAY; it calls the caller's `fail` when the server
-# does not come up. The caller ends the server by its PID.
+# Sourced by scripts that drive the real window: a virtual X server on a free display, the program on
+# it, and both ended again. The caller provides `fail MESSAGE`, which must not return.
+# start_xvfb WORKDIR sets XVFB_PID and exports DISPLAY; it calls `fail` when the server does not come
+# up.
 start_xvfb() {
     local work=$1 i=0
     # The server picks a free display itself and writes its number once it accepts connections.
@@ -14,4 +15,28 @@ start_xvfb() {
     DISPLAY=:$(head -n 1 "$work/display")
     export DISPLAY
     xdpyinfo >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
+}
+
+# start_granulix APP WORKDIR starts the program on $DISPLAY with its output in WORKDIR/app.log, sets
+# APP_PID, and waits up to 20 s for its window, whose id it sets in WID. Calls `fail` when the window
+# does not come, or the program exits before it does.
+start_granulix() {
+    local i=0
+    "$1" >"$2/app.log" 2>&1 &
+    APP_PID=$!
+    WID=
+    while [ -z "$WID" ]; do
+        i=$((i + 1)); [ $i -le 100 ] || fail "no window named Granulix appeared within 20 s"
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program exited before its window appeared"
+        sleep 0.2
+        WID=$(xdotool search --onlyvisible --name '^Granulix$' 2>/dev/null | head -n 1) || true
+    done
+}
+
+# stop_started ends the program and the X server, those of them that were started, and waits for each.
+stop_started() {
+    for pid in ${APP_PID:-} ${XVFB_PID:-}; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
 }

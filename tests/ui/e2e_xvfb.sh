@@ -15,13 +15,15 @@ done
 [ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
 mkdir -p "$ARTIFACTS"
 
+# shellcheck source=/dev/null
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+
 WORK=$(mktemp -d)
 XVFB_PID=
 APP_PID=
 cleanup() {
     status=$?
-    if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+    stop_started
     if [ "$status" -ne 0 ]; then
         echo "--- program output"; cat "$WORK/app.log" 2>/dev/null || true
         echo "--- X server output"; tail -n 20 "$WORK/xvfb.log" 2>/dev/null || true
@@ -34,14 +36,9 @@ trap 'exit 1' INT TERM HUP
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# shellcheck source=/dev/null
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$WORK"
 
-"$APP" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Granulix$' | head -n 1) || true
-[ -n "$WID" ] || fail "no window named Granulix appeared"
+start_granulix "$APP" "$WORK"
 
 # Size and title.
 eval "$(xdotool getwindowgeometry --shell "$WID")"
