@@ -184,6 +184,16 @@ bool writePng(const std::string& path, const MemorySurface& surface, std::string
         return false;
     }
     if (exists && ::access(path.c_str(), W_OK) != 0) return failed(error, errno);
+    // /dev/stdout with the output sent to a file leads to that file: replacing it would leave the tool
+    // writing everything else it prints into a file no folder holds any more.
+    static constexpr const char* kStreams[] = {"standard input", "standard output", "standard error"};
+    for (int stream = 0; exists && stream <= 2; ++stream) {
+        struct stat open {};
+        if (::fstat(stream, &open) == 0 && open.st_dev == existing.st_dev && open.st_ino == existing.st_ino) {
+            error = std::string("it is the tool's own ") + kStreams[stream];
+            return false;
+        }
+    }
 
     // Written beside the file the path leads to (through any symbolic links) under a name of its own,
     // then moved over it in one step: a write that fails leaves the earlier frame as it was and no

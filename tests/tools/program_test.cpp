@@ -179,6 +179,32 @@ const Case kCases[] = {
          return path(dir, "nul.scene") + ": line 1: frame: cannot write '" + path(dir, "out") +
                 "\\x00x.png': the path contains a NUL byte\n";
      }},
+    {"frame over the tool's own output, sent to a file",
+     [](const TempDir& dir) {
+         return scriptFile(dir, "out.scene", "framehash\nframe /dev/stdout\nframehash\n");
+     },
+     2, [](const TempDir&) { return kBlackHash; },
+     [](const TempDir& dir) {
+         return path(dir, "out.scene") +
+                ": line 2: frame: cannot write '/dev/stdout': it is the tool's own standard output\n";
+     }},
+    {"frame over the tool's own error output, sent to a file",
+     [](const TempDir& dir) { return scriptFile(dir, "err.scene", "frame /dev/stderr\n"); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir& dir) {
+         return path(dir, "err.scene") +
+                ": line 1: frame: cannot write '/dev/stderr': it is the tool's own standard error\n";
+     }},
+    {"frame over the script it reads from standard input",
+     [](const TempDir& dir) {
+         writeFile(dir / "in.scene", "frame /dev/stdin\n");
+         return invoke("", path(dir, "in.scene"));
+     },
+     2, [](const TempDir&) { return std::string(); },
+     [](const TempDir&) {
+         return std::string("<stdin>: line 1: frame: cannot write '/dev/stdin': it is the tool's own "
+                            "standard input\n");
+     }},
     {"script name with control bytes",
      [](const TempDir& dir) { return scriptFile(dir, "y\x1b]0;t\a.scene", "bogus\n"); }, 2,
      [](const TempDir&) { return std::string(); },
