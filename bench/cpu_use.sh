@@ -7,7 +7,7 @@
 # Usage: cpu_use.sh [granulix binary]          (default: build/granulix)
 # Environment: CPU_USE_SECONDS  length of each measurement (default 10)
 #              CPU_USE_KEEP     a directory to keep the screenshots in (default: none kept)
-# Exits 0 after printing the figures; 1 when it could not measure (the server or the window did not
+# Exits 0 after printing the figures (or the usage, for -h or --help); 1 when it could not measure (the server or the window did not
 # come up, the program died), 2 when a tool is missing or the arguments are wrong.
 set -eu
 
@@ -16,7 +16,8 @@ APP=${1:-$ROOT/build/granulix}
 SPAN=${CPU_USE_SECONDS:-10}
 KEEP=${CPU_USE_KEEP:-}
 
-if [ $# -gt 1 ] || [ "${1:-}" = -h ] || [ "${1:-}" = --help ]; then
+case ${1:-} in -h | --help) echo "usage: $0 [granulix binary]"; exit 0 ;; esac
+if [ $# -gt 1 ]; then
     echo "usage: $0 [granulix binary]" >&2
     exit 2
 fi

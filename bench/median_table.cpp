@@ -5,20 +5,33 @@
 #include "results_table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 namespace granulix::bench {
 
 namespace {
 
+// Written beside the file under a name of its own, then moved over it: a run that cannot finish the
+// file (a full disk) leaves the last results whole. A failure is reported with the system's reason.
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
+    const std::string temporary = path + ".partial";
+    std::ofstream out(temporary, std::ios::binary);
+    int fault = out ? 0 : errno;
     out << text;
     out.close();
-    if (!out) std::cerr << "granulix-bench: cannot write " << path << '\n';
-    return static_cast<bool>(out);
+    if (fault == 0 && !out) fault = errno != 0 ? errno : EIO;
+    std::error_code moved;
+    if (fault == 0) std::filesystem::rename(temporary, path, moved);
+    if (fault == 0 && !moved) return true;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    std::cerr << "granulix-bench: cannot write " << path << ": "
+              << (moved ? moved.message() : std::generic_category().message(fault)) << '\n';
+    return false;
 }
 
 // How the results file names the chart: relative to the results file's folder where that can be worked

@@ -34,7 +34,15 @@ grep -q "no benchmark ran" "$work/out" || check "nothing ran: message" "no bench
 # A file that cannot be written is named, and the run fails.
 "$bench" "${quick[@]}" --results="$work/no/such/folder/results.md" >"$work/out" 2>&1
 check "unwritable: exit status" 1 "$?"
-grep -q "cannot write $work/no/such/folder/results.md" "$work/out" ||
-    check "unwritable: message" "cannot write ..." "$(tail -n 3 "$work/out")"
+grep -q "cannot write $work/no/such/folder/results.md: No such file or directory" "$work/out" ||
+    check "unwritable: message with its reason" "cannot write ...: No such file or directory" "$(tail -n 3 "$work/out")"
+
+# A file that cannot be moved into place leaves nothing of itself behind.
+mkdir "$work/taken.md"
+"$bench" "${quick[@]}" --results="$work/taken.md" >"$work/out" 2>&1
+check "results over a folder: exit status" 1 "$?"
+grep -q "cannot write $work/taken.md: Is a directory" "$work/out" ||
+    check "results over a folder: message" "cannot write ...: Is a directory" "$(tail -n 3 "$work/out")"
+check "results over a folder: no partial file left" "" "$(ls "$work" | grep partial)"
 
 finish
