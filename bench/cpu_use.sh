@@ -7,8 +7,9 @@
 # Usage: cpu_use.sh [granulix binary]          (default: build/granulix)
 # Environment: CPU_USE_SECONDS  length of each measurement (default 10)
 #              CPU_USE_KEEP     a directory to keep the screenshots in (default: none kept)
-# Exits 0 after printing the figures (or the usage, for -h or --help); 1 when it could not measure (the server or the window did not
-# come up, the program died), 2 when a tool is missing or the arguments are wrong.
+# Exits 0 after printing the figures (or the usage, for -h or --help); 1 when it could not measure (the
+# server or the window did not come up, the program died), 2 when a tool is missing or the arguments
+# are wrong.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
