@@ -11,6 +11,10 @@ namespace granulix {
 inline constexpr int32_t kWindowSurfaceWidth = 425;
 inline constexpr int32_t kWindowSurfaceHeight = 305;
 
+// The widest surface whose row of pixels a pitch can span: a pitch counts bytes in 32 bits, and a row
+// takes 4 bytes a pixel. Surfaces are made no wider.
+inline constexpr int32_t kMaxSurfaceWidth = INT32_MAX / 4;
+
 // What a granted lock hands out: where the pixels are and how they are laid out.
 struct SurfaceMemory {
     uint8_t* address = nullptr;

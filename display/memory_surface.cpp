@@ -6,8 +6,8 @@
 namespace granulix {
 
 MemorySurface::MemorySurface(int32_t width, int32_t height, int32_t pitch)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pitch_(std::max(pitch, width_ * 4)),
-      storage_(static_cast<size_t>(pitch_) * height_, 0) {}
+    : width_(std::clamp(width, 0, kMaxSurfaceWidth)), height_(std::max(height, 0)),
+      pitch_(std::max(pitch, width_ * 4)), storage_(static_cast<size_t>(pitch_) * height_, 0) {}
 
 bool MemorySurface::lock(SurfaceMemory& memory) {
     if (refuseLocks_) return false;

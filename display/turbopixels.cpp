@@ -1,5 +1,7 @@
 #include "display/turbopixels.h"
 
+#include <algorithm>
+
 namespace granulix {
 
 bool lockSurface(Turbopixels& pixels, DrawingSurface& surface) {
@@ -7,8 +9,9 @@ bool lockSurface(Turbopixels& pixels, DrawingSurface& surface) {
     pixels.held = &surface;
     SurfaceMemory granted;
     const bool ok = surface.lock(granted);
-    pixels.maxX = surface.width() - 1;
-    pixels.maxY = surface.height() - 1;
+    // A surface that reports a negative size has no pixels (and 1 less than the least int would overflow).
+    pixels.maxX = std::max(surface.width(), 0) - 1;
+    pixels.maxY = std::max(surface.height(), 0) - 1;
     if (ok) {
         pixels.memory = granted;
         pixels.recorded = &surface;

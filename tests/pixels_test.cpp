@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -88,6 +89,41 @@ TEST(Pixels, RefusedLockStillSetsTheBoundsAndNeverWritesAnotherSurface) {
     putPixel(pixels, 7, 7, 0x2);
     EXPECT_EQ(first.pixel(7, 7), 0u);
     EXPECT_EQ(second.pixel(7, 7), 0u);
+}
+
+// A surface reporting any size keeps its pixel arithmetic inside what it was given: a width whose row
+// would need a pitch past 32 bits is held at the widest one can span, and a negative size has no pixels.
+TEST(Pixels, ExtremeSurfaceSizesKeepTheirArithmeticSound) {
+    for (const int32_t width : {(1 << 29) + 1, (1 << 30) + 1, INT32_MAX}) {
+        SCOPED_TRACE(width);
+        MemorySurface surface(width, 0);
+        EXPECT_EQ(surface.width(), kMaxSurfaceWidth);
+        EXPECT_GE(int64_t{surface.pitch()}, int64_t{4} * surface.width());
+        SurfaceMemory memory;
+        ASSERT_TRUE(surface.lock(memory));
+        EXPECT_EQ(memory.pitch, surface.pitch());
+    }
+
+    // A surface of someone else's making, reporting the least sizes there are.
+    struct Odd : DrawingSurface {
+        uint32_t word = 0;
+        int32_t width() const override { return INT32_MIN; }
+        int32_t height() const override { return INT32_MIN; }
+        bool lock(SurfaceMemory& memory) override {
+            memory = {reinterpret_cast<uint8_t*>(&word), 4, INT32_MIN, INT32_MIN};
+            return true;
+        }
+        void unlock() override {}
+        void present() override {}
+    } odd;
+    Turbopixels pixels;
+    lockSurface(pixels, odd);
+    EXPECT_EQ(pixels.maxX, -1);
+    EXPECT_EQ(pixels.maxY, -1);
+    putPixel(pixels, 0, 0, 0xFFFFFF);
+    EXPECT_EQ(pixelColumn(pixels, 0).rows, 0);
+    unlockSurface(pixels);
+    EXPECT_EQ(odd.word, 0u);
 }
 
 } // namespace

@@ -199,6 +199,13 @@ TEST(World, RegisterMaterialNumbersFromOneAndStopsAtTheEnd) {
         registerMaterial(*world, "X", 0, 0, 0, 0, false, 0, 0, 0);
     EXPECT_EQ(world->state.count, 100);
     EXPECT_TRUE(world->state.catalogue[101].name.empty()); // the stand-in record past the catalogue
+
+    // The count is plain data anyone can write: one below zero registers nothing, anywhere.
+    auto odd = std::make_unique<World>();
+    odd->state.count = -5;
+    registerMaterial(*odd, "Y", 1, 0, 0, 0, false, 0, 0, 0);
+    EXPECT_EQ(odd->state.count, -5);
+    EXPECT_TRUE(odd->state.catalogue == std::make_unique<World>()->state.catalogue);
 }
 
 TEST(World, SetReactionReplacesAndIgnoresBadNumbers) {

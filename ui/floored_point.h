@@ -7,11 +7,21 @@
 #include <QPointF>
 
 #include <cmath>
+#include <limits>
 
 namespace granulix::ui {
 
+// The pixel a coordinate lies in. A coordinate past what an int holds (only a made-up event can have
+// one) is held at the nearest int, and one that is no number at all at the least, as far off as any.
+inline int flooredCoordinate(double c) {
+    const double floored = std::floor(c);
+    if (!(floored >= std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (floored > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(floored);
+}
+
 inline QPoint flooredPoint(QPointF p) {
-    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+    return {flooredCoordinate(p.x()), flooredCoordinate(p.y())};
 }
 
 } // namespace granulix::ui

@@ -25,8 +25,8 @@ bool isPaintingButton(Qt::MouseButton button) {
 } // namespace
 
 SurfaceWidget::Buffer::Buffer(SurfaceWidget& widget, int width, int height)
-    : widget_(widget), width_(width), height_(height),
-      words_(std::make_unique<uint32_t[]>(static_cast<size_t>(width) * static_cast<size_t>(height))) {}
+    : widget_(widget), width_(std::clamp(width, 0, kMaxSurfaceWidth)), height_(std::max(height, 0)),
+      words_(std::make_unique<uint32_t[]>(static_cast<size_t>(width_) * static_cast<size_t>(height_))) {}
 
 bool SurfaceWidget::Buffer::lock(SurfaceMemory& memory) {
     memory.address = reinterpret_cast<uint8_t*>(words_.get());
@@ -60,8 +60,8 @@ void SurfaceWidget::showFrame(const Buffer& buffer) {
     // that changed is repainted: a still field (an empty or settled one) then costs neither a repaint
     // nor a transfer to the screen. The sizes and rows are fetched outside the loop, which leaves a
     // plain loop the compiler vectorises.
-    const int width = shown_.width();
-    const int height = shown_.height();
+    const int width = std::min(shown_.width(), buffer.width());
+    const int height = std::min(shown_.height(), buffer.height());
     uchar* picture = shown_.bits();
     const qsizetype pitch = shown_.bytesPerLine();
     int firstChanged = height;

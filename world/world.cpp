@@ -11,7 +11,8 @@ bool isMaterialNumber(int32_t m) {
 void registerMaterial(World& world, const std::string& name, int32_t kind, uint32_t color, int32_t timer,
                       int32_t weight, bool flows, int32_t burnTime, int32_t reach, int32_t product) {
     Tallsur& s = world.state;
-    if (s.count >= kMaxMaterial) return; // the catalogue is full; never write past it
+    // The catalogue is full, or its count is no count at all: never write outside it.
+    if (s.count < 0 || s.count >= kMaxMaterial) return;
     ++s.count;
     Tsur& record = s.catalogue[s.count];
     record.name = name;
