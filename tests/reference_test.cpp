@@ -159,6 +159,30 @@ Cell oddMaterialsMix(Dice& dice, const World& world) {
     return dice.percent(20) ? wildCountersMix(dice, world) : catalogueMix(dice, world);
 }
 
+// A catalogue and a reaction table holding anything at all, as plain data lets anyone write them:
+// kinds outside 0..6, steps past the grid's size, reaches, timers, counts and products of any size,
+// reactions to any number. Some records keep their built-in values, so the field still moves and burns.
+void scrambleTables(Dice& dice, World& world) {
+    const auto number = [&dice] { return dice.percent(85) ? dice.between(0, kMaxMaterial) : dice.wild(); };
+    for (int32_t m = 0; m <= kMaxMaterial; ++m) {
+        if (!dice.percent(40)) continue;
+        Tsur& record = world.state.catalogue[m];
+        record.kind = dice.percent(85) ? dice.between(0, 7) : dice.wild();
+        record.weight = dice.percent(50) ? dice.between(-10010, 10010) : dice.wild();
+        record.timer = dice.wild();
+        record.reach = dice.wild();
+        record.burnTime = dice.wild();
+        record.flows = static_cast<uint8_t>(dice.between(0, 255));
+        record.color = static_cast<uint32_t>(dice.next());
+        record.product = number();
+        record.emitMaterial = number();
+        record.emitInterval = dice.wild();
+    }
+    for (int32_t self = 0; self <= kMaxMaterial; ++self)
+        for (int32_t neighbour = 0; neighbour <= kMaxMaterial; ++neighbour)
+            if (dice.percent(3)) setReaction(world, self, neighbour, number());
+}
+
 using Mix = Cell (*)(Dice&, const World&);
 
 struct SceneCase {
@@ -169,6 +193,8 @@ struct SceneCase {
     uint64_t seed;
     bool oddMaterials = false; // register the extra materials 63..74
     bool weather = false;      // random rain threshold, pause and refused locks now and then
+    bool scrambled = false;    // a catalogue and reaction table holding anything (scrambleTables)
+    int32_t pitch = 0;         // of the surface's rows, in bytes; 0 for rows without padding
 };
 
 // A failure names the scene, not its bytes.
@@ -274,6 +300,7 @@ void runSideBySide(Worlds& worlds, const SceneCase& scene) {
     World* const world = &worlds.reference;
     *world = worlds.started;
     if (scene.oddMaterials) registerOddMaterials(*world);
+    if (scene.scrambled) scrambleTables(dice, *world);
     world->randomSeed = static_cast<uint32_t>(dice.next());
     if (scene.weather) world->state.rainThreshold = dice.between(-5, 55);
 
@@ -298,8 +325,9 @@ void runSideBySide(Worlds& worlds, const SceneCase& scene) {
         }
 
     worlds.production = *world;
-    Run production{&worlds.production, std::make_unique<MemorySurface>(scene.width, scene.height), {}};
-    Run reference{world, std::make_unique<MemorySurface>(scene.width, scene.height), {}};
+    Run production{
+        &worlds.production, std::make_unique<MemorySurface>(scene.width, scene.height, scene.pitch), {}};
+    Run reference{world, std::make_unique<MemorySurface>(scene.width, scene.height, scene.pitch), {}};
 
     // Moves and rings reach at most a few hundred cells past the surface, fire with a huge reach to the
     // grid's edge: the cells near the surface are compared after every tick, the whole grid every few.
@@ -340,7 +368,7 @@ TEST_P(ReferenceTick, MatchesTheTickCellForCellAndPixelForPixel) {
 }
 
 const SceneCase kScenes[] = {
-    // name                 mix              width height ticks seed  odd    weather
+    // name, mix, surface width and height, ticks, seed, odd materials, weather, scrambled tables, pitch
     {"catalogue", catalogueMix, 425, 305, 40, 1},
     {"catalogue_b", catalogueMix, 425, 305, 40, 2},
     {"wild_counters", wildCountersMix, 425, 305, 40, 3},
@@ -360,6 +388,10 @@ const SceneCase kScenes[] = {
     {"whole_grid", oddNumbersMix, 1001, 1001, 3, 17},
     {"whole_grid_burning", burningMix, 1000, 999, 3, 18, false, true},
     {"nearly_whole_grid_odd_materials", oddMaterialsMix, 999, 997, 3, 19, true},
+    {"scrambled_tables", catalogueMix, 425, 305, 30, 20, false, false, true},
+    {"scrambled_tables_b", wildCountersMix, 425, 305, 30, 21, false, true, true},
+    {"scrambled_odd_materials_padded", oddMaterialsMix, 300, 200, 30, 22, true, true, true, 4 * 300 + 52},
+    {"scrambled_whole_grid", oddNumbersMix, 1001, 1001, 3, 23, false, false, true, 5000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceTick, ::testing::ValuesIn(kScenes),
