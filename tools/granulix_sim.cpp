@@ -1,4 +1,5 @@
 // granulix-sim: plays a scene script against the simulation without a window.
+#include "tools/message_text.h"
 #include "tools/scene_script.h"
 
 #include <cstring>
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         if (std::cout << kUsage << std::flush) return 0;
         std::cerr << "granulix-sim: cannot write to standard output\n";
+        return granulix::tools::kScriptError;
+    }
+    // Anything else that looks like an option is one this tool does not have, not a script's name.
+    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
+        std::cerr << "granulix-sim: unknown option " << granulix::tools::shown(argv[1])
+                  << "; usage: granulix-sim [SCRIPT] (a script whose name begins with '-': ./NAME)\n";
         return granulix::tools::kScriptError;
     }
     int status = 0;

@@ -241,6 +241,19 @@ const Case kCases[] = {
      },
      2, [](const TempDir&) { return std::string(); },
      [](const TempDir&) { return std::string("granulix-sim: not enough memory\n"); }},
+    {"an option the tool does not have", [](const TempDir&) -> Invocation { return invoke("--version"); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir&) {
+         return std::string(
+             "granulix-sim: unknown option '--version'; usage: granulix-sim [SCRIPT] (a script "
+             "whose name begins with '-': ./NAME)\n");
+     }},
+    {"a script whose name begins with '-', named as a path",
+     [](const TempDir& dir) -> Invocation {
+         writeFile(dir / "-odd.scene", "framehash\n");
+         return invoke(shellQuoted(path(dir, "-odd.scene")));
+     },
+     0, [](const TempDir&) { return kBlackHash; }, [](const TempDir&) { return std::string(); }},
     {"help that cannot be written",
      [](const TempDir&) -> Invocation {
          if (!fs::exists("/dev/full")) return skipped("no /dev/full");
