@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,15 +100,29 @@ long heldBytes() {
 constexpr const char* kHeldName = "heap in use";
 // The count is exact: the run allocates and frees as it goes, but holds no more at the end.
 constexpr long kMemorySlack = 64 << 10;
+#elif defined(__GLIBC__)
+// The resident size is no measure here: the World's grids are taken zeroed from the system and only
+// become resident page by page as the run first writes each part of them (rings of explosions reach
+// further cells as the run goes on; whether the system backs the grids with huge pages at once, or
+// with small pages as they are touched, differs between machines). The C library's count of bytes
+// held by allocations, the grids included whether touched or not, is what must not grow.
+long heldBytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+}
+constexpr const char* kHeldName = "heap in use";
+// The count is exact: the run allocates and frees as it goes, but holds no more at the end.
+constexpr long kMemorySlack = 64 << 10;
 #else
 long residentBytes();
 long heldBytes() {
     return residentBytes();
 }
 constexpr const char* kHeldName = "resident memory";
-// Pages the run may still touch for the first time after the first chunk: code of rare paths and the
-// like. A buffer that keeps growing, or a leak of some fifty bytes a tick or more, goes beyond.
-constexpr long kMemorySlack = 1 << 20;
+// Pages the run may still touch for the first time after the first chunk: parts of the grids, code of
+// rare paths and the like. A buffer that keeps growing, or a leak of some hundreds of bytes a tick,
+// goes beyond.
+constexpr long kMemorySlack = 12 << 20;
 #endif
 
 long residentBytes() {
