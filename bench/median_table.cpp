@@ -15,22 +15,16 @@ namespace granulix::bench {
 
 namespace {
 
-// Written beside the file under a name of its own, then moved over it: a run that cannot finish the
-// file (a full disk) leaves the last results whole. A failure is reported with the system's reason.
+// Written in place, as any other program's output would be (so a path such as /dev/stdout works as
+// one). A failure is reported with the system's reason.
 bool writeFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".partial";
-    std::ofstream out(temporary, std::ios::binary);
-    int fault = out ? 0 : errno;
+    errno = 0;
+    std::ofstream out(path, std::ios::binary);
     out << text;
     out.close();
-    if (fault == 0 && !out) fault = errno != 0 ? errno : EIO;
-    std::error_code moved;
-    if (fault == 0) std::filesystem::rename(temporary, path, moved);
-    if (fault == 0 && !moved) return true;
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    if (out) return true;
     std::cerr << "granulix-bench: cannot write " << path << ": "
-              << (moved ? moved.message() : std::generic_category().message(fault)) << '\n';
+              << std::generic_category().message(errno != 0 ? errno : EIO) << '\n';
     return false;
 }
 

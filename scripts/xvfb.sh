@@ -35,6 +35,7 @@ start_granulix() {
 
 # stop_started ends the program and the X server, those of them that were started, and waits for each.
 stop_started() {
+    local pid
     for pid in ${APP_PID:-} ${XVFB_PID:-}; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true

@@ -106,10 +106,10 @@ inline bool anyTargetFree(const Cell& cell, const Motion& motion) {
 }
 
 // The tries of a move whose targets all lie inside the grid, in order: straight, one row, the first
-// diagonal (down-left when falling, up-right when rising), sideways (only away from an occupied
-// neighbour), then the other diagonal. Which of them is open follows the field, not a pattern, so all six are
-// looked at together into one mask rather than through a chain of hard-to-predict branches. False when none
-// is open.
+// diagonal (down-left when falling, up-right when rising), sideways (only beside an occupied neighbour:
+// a falling cell moves away from it, a rising cell jumps over it), then the other diagonal. Which of them is
+// open follows the field, not a pattern, so all six are looked at together into one mask rather than through
+// a chain of hard-to-predict branches. False when none is open.
 inline bool moveToFirstOpen(Cell& cell, int32_t x, const Motion& motion) {
     Cell* const at = &cell;
     const auto isFree = [&cell](std::ptrdiff_t bytes) {

@@ -269,7 +269,7 @@ std::optional<std::string> firstDifference(const Run& production, const Run& ref
     const MemorySurface& s = *production.surface;
     const MemorySurface& t = *reference.surface;
     const size_t bytes = static_cast<size_t>(s.pitch()) * static_cast<size_t>(s.height());
-    if (bytes != 0 && std::memcmp(s.bytes(), t.bytes(), bytes) != 0)
+    if (bytes != 0 && std::memcmp(s.bytes(), t.bytes(), bytes) != 0) {
         for (int32_t y = 0; y < s.height(); ++y)
             for (int32_t x = 0; x < s.width(); ++x)
                 if (s.pixel(x, y) != t.pixel(x, y)) {
@@ -278,6 +278,16 @@ std::optional<std::string> firstDifference(const Run& production, const Run& ref
                         << ", reference 0x" << t.pixel(x, y);
                     return out.str();
                 }
+        // Every pixel alike, so the difference lies in the padding after a row, where nothing draws.
+        size_t at = 0;
+        while (s.bytes()[at] == t.bytes()[at])
+            ++at;
+        std::ostringstream out;
+        out << "byte " << at << " of the surface, in the padding after row "
+            << at / static_cast<size_t>(s.pitch()) << ": tick " << int{s.bytes()[at]} << ", reference "
+            << int{t.bytes()[at]};
+        return out.str();
+    }
     if (s.presentCount() != t.presentCount() || s.locked() || t.locked())
         return std::string("the surfaces were not presented and unlocked alike");
     return std::nullopt;

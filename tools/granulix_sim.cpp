@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     // Anything else that looks like an option is one this tool does not have, not a script's name.
     if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
         std::cerr << "granulix-sim: unknown option " << granulix::tools::shown(argv[1])
-                  << "; usage: granulix-sim [SCRIPT] (a script whose name begins with '-': ./NAME)\n";
+                  << "; usage: granulix-sim [SCRIPT] (name a script that begins with '-' as ./-NAME)\n";
         return granulix::tools::kScriptError;
     }
     int status = 0;

@@ -36,13 +36,16 @@ grep -q "no benchmark ran" "$work/out" || check "nothing ran: message" "no bench
 check "unwritable: exit status" 1 "$?"
 grep -q "cannot write $work/no/such/folder/results.md: No such file or directory" "$work/out" ||
     check "unwritable: message with its reason" "cannot write ...: No such file or directory" "$(tail -n 3 "$work/out")"
-
-# A file that cannot be moved into place leaves nothing of itself behind.
 mkdir "$work/taken.md"
 "$bench" "${quick[@]}" --results="$work/taken.md" >"$work/out" 2>&1
 check "results over a folder: exit status" 1 "$?"
 grep -q "cannot write $work/taken.md: Is a directory" "$work/out" ||
     check "results over a folder: message" "cannot write ...: Is a directory" "$(tail -n 3 "$work/out")"
-check "results over a folder: no partial file left" "" "$(ls "$work" | grep partial)"
+
+# A single run of each has no spread to show.
+"$bench" "${quick[@]}" --results="$work/single.md" >"$work/out" 2>&1
+check "single run: exit status" 0 "$?"
+grep -Eq '^\| memory_pass \| [^|]+ \|  \| 1\.00 \|' "$work/single.md" ||
+    check "single run: no spread" "| memory_pass | ... |  | 1.00 |" "$(grep '^| memory_pass' "$work/single.md")"
 
 finish

@@ -245,8 +245,8 @@ const Case kCases[] = {
      [](const TempDir&) { return std::string(); },
      [](const TempDir&) {
          return std::string(
-             "granulix-sim: unknown option '--version'; usage: granulix-sim [SCRIPT] (a script "
-             "whose name begins with '-': ./NAME)\n");
+             "granulix-sim: unknown option '--version'; usage: granulix-sim [SCRIPT] (name a script "
+             "that begins with '-' as ./-NAME)\n");
      }},
     {"a script whose name begins with '-', named as a path",
      [](const TempDir& dir) -> Invocation {
