@@ -6,6 +6,8 @@
 #include <iostream>
 #include <new>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kUsage = "usage: granulix-sim [SCRIPT]\n"
@@ -34,7 +36,10 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        status = granulix::tools::runScriptFile(argc == 2 ? argv[1] : "-", std::cout, std::cerr);
+        granulix::tools::ScriptOptions options;
+        // On a terminal, long commands show how far they have got.
+        if (isatty(STDERR_FILENO) == 1) options.progress = &std::cerr;
+        status = granulix::tools::runScriptFile(argc == 2 ? argv[1] : "-", std::cout, std::cerr, options);
     } catch (const std::bad_alloc&) { // the World alone takes 28 MB
         std::cerr << "granulix-sim: not enough memory\n";
         return granulix::tools::kScriptError;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,41 @@ struct SceneRunner::Line {
 };
 
 namespace {
+
+// How far a long command has got, as one line on a terminal: rewritten in place now and then, and
+// cleared when the command ends, before any message about it.
+class ProgressLine {
+public:
+    ProgressLine(const ScriptOptions& options, size_t lineNumber, std::string_view command, uint64_t total)
+        : to_(options.progress), interval_(options.progressInterval),
+          next_(std::chrono::steady_clock::now() + options.progressDelay), total_(total),
+          label_("line " + std::to_string(lineNumber) + ": " + std::string(command) + " ") {}
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    ~ProgressLine() {
+        if (shown_) *to_ << "\r\x1b[K" << std::flush;
+    }
+
+    // `done` of the total are done. The clock is read only every so many steps: a brush stamp takes
+    // less time than reading it.
+    void at(uint64_t done) {
+        if (to_ == nullptr || done % kStepsPerLook != 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < next_) return;
+        *to_ << '\r' << label_ << done << " of " << total_ << std::flush;
+        shown_ = true;
+        next_ = now + interval_;
+    }
+
+private:
+    static constexpr uint64_t kStepsPerLook = 256;
+    std::ostream* to_;
+    std::chrono::milliseconds interval_;
+    std::chrono::steady_clock::time_point next_;
+    uint64_t total_;
+    std::string label_;
+    bool shown_ = false;
+};
 
 // A whole number: an optional '-' and one or more decimal digits, nothing else (no '+', no blanks, no
 // other bases). Numbers too large for 64 bits come back as out of range rather than wrapping.
@@ -367,16 +403,21 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
             return "brush: the limit of " + std::to_string(options_.maxBrushEvents) +
                    " brush events is reached";
         brushEvents_ += n;
-        for (uint64_t i = 0; i < n; ++i)
+        ProgressLine progress(options_, line.number, command, n);
+        for (uint64_t i = 0; i < n; ++i) {
             brushStamp(w, pixels_);
+            progress.at(i + 1);
+        }
     } else if (command == "tick") {
         if (auto f = repeat(); !f.empty()) return f;
         const auto n = static_cast<uint64_t>(v[0]);
         if (n > options_.maxTicks - ticks_)
             return "tick: the limit of " + std::to_string(options_.maxTicks) + " ticks is reached";
+        ProgressLine progress(options_, line.number, command, n);
         for (uint64_t i = 0; i < n; ++i) {
             tick(w, surface_, pixels_);
             ++ticks_;
+            progress.at(i + 1);
         }
     } else if (command == "dump") {
         if (auto f = fixed({}); !f.empty()) return f;

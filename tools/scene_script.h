@@ -7,6 +7,7 @@
 #include "display/turbopixels.h"
 #include "world/world.h"
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
@@ -35,6 +36,12 @@ struct ScriptOptions {
     uint64_t maxBrushEvents = kNoLimit;
     // When false, `frame` encodes the picture but writes no file (a fuzzer must not litter the disk).
     bool writeFrames = true;
+    // Where to show how far a long `tick` or `brush` command has got ("line 5: tick 120000 of 1000000"),
+    // one line rewritten in place and cleared when the command ends: a terminal, or none. It appears
+    // once a command has run for `progressDelay`, and changes at most every `progressInterval`.
+    std::ostream* progress = nullptr;
+    std::chrono::milliseconds progressDelay{1000};
+    std::chrono::milliseconds progressInterval{500};
 };
 
 // FNV-1a 64 over the surface's pixels, row by row from the top, left to right, each pixel as four bytes

@@ -449,6 +449,35 @@ TEST(ScriptLimits, FramesCanBeKeptOffTheDisk) {
     EXPECT_FALSE(fs::exists("/nonexistent-folder/a.png"));
 }
 
+// A long command shows how far it has got on the progress stream, one line rewritten in place, and
+// clears it before anything else is said; the output itself is the same with or without it.
+TEST(ScriptProgress, LongCommandsShowHowFarTheyHaveGot) {
+    const std::string script = "press left\nbrush 600\ntick 300\ndump\nbogus\n";
+    const Outcome quiet = play(script);
+
+    ScriptOptions options;
+    std::ostringstream shown;
+    options.progress = &shown;
+    options.progressDelay = std::chrono::milliseconds(0);
+    options.progressInterval = std::chrono::milliseconds(0);
+    SceneRunner runner(options);
+    std::ostringstream out;
+    std::istringstream in(script);
+    EXPECT_EQ(runner.run(in, out, shown, "test.scene"), kScriptError);
+    EXPECT_EQ(out.str(), quiet.out);
+    EXPECT_EQ(shown.str(), "\rline 2: brush 256 of 600\rline 2: brush 512 of 600\r\x1b[K"
+                           "\rline 3: tick 256 of 300\r\x1b[K"
+                           "test.scene: line 5: unknown command 'bogus'\n");
+
+    // Commands shorter than the delay show nothing.
+    options.progressDelay = std::chrono::hours(1);
+    SceneRunner patient(options);
+    std::ostringstream none, unused;
+    std::istringstream again("tick 300\n");
+    EXPECT_EQ(patient.run(again, unused, none, "test.scene"), kScriptOk);
+    EXPECT_EQ(none.str(), "");
+}
+
 // Golden runs: small scenes whose every dumped cell has been checked by hand once; the outputs under
 // golden/ catch any later change in what the machinery does.
 TEST(Golden, ScenesGiveTheirRecordedOutput) {
