@@ -2,6 +2,7 @@
 // access, unlocked, and presented on screen. Front ends supply their own; MemorySurface is the plain one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace granulix {
@@ -14,6 +15,15 @@ inline constexpr int32_t kWindowSurfaceHeight = 305;
 // The widest surface whose row of pixels a pitch can span: a pitch counts bytes in 32 bits, and a row
 // takes 4 bytes a pixel. Surfaces are made no wider.
 inline constexpr int32_t kMaxSurfaceWidth = INT32_MAX / 4;
+
+// The size a surface asked to be `width` x `height` is made with: a negative size counts as 0, a width
+// beyond kMaxSurfaceWidth as that.
+inline int32_t madeSurfaceWidth(int32_t width) {
+    return std::clamp(width, 0, kMaxSurfaceWidth);
+}
+inline int32_t madeSurfaceHeight(int32_t height) {
+    return std::max(height, 0);
+}
 
 // What a granted lock hands out: where the pixels are and how they are laid out.
 struct SurfaceMemory {

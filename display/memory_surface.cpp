@@ -6,7 +6,7 @@
 namespace granulix {
 
 MemorySurface::MemorySurface(int32_t width, int32_t height, int32_t pitch)
-    : width_(std::clamp(width, 0, kMaxSurfaceWidth)), height_(std::max(height, 0)),
+    : width_(madeSurfaceWidth(width)), height_(madeSurfaceHeight(height)),
       pitch_(std::max(pitch, width_ * 4)), storage_(static_cast<size_t>(pitch_) * height_, 0) {}
 
 bool MemorySurface::lock(SurfaceMemory& memory) {

@@ -9,8 +9,8 @@ namespace granulix {
 
 class MemorySurface : public DrawingSurface {
 public:
-    // pitch is in bytes and at least 4 x width; rows may be padded. A negative size counts as 0, a width
-    // beyond kMaxSurfaceWidth as that.
+    // pitch is in bytes and at least 4 x width; rows may be padded. The size is made as
+    // madeSurfaceWidth and madeSurfaceHeight say.
     MemorySurface(int32_t width, int32_t height, int32_t pitch = 0);
 
     int32_t width() const override { return width_; }

@@ -25,7 +25,7 @@ bool isPaintingButton(Qt::MouseButton button) {
 } // namespace
 
 SurfaceWidget::Buffer::Buffer(SurfaceWidget& widget, int width, int height)
-    : widget_(widget), width_(std::clamp(width, 0, kMaxSurfaceWidth)), height_(std::max(height, 0)),
+    : widget_(widget), width_(madeSurfaceWidth(width)), height_(madeSurfaceHeight(height)),
       words_(std::make_unique<uint32_t[]>(static_cast<size_t>(width_) * static_cast<size_t>(height_))) {}
 
 bool SurfaceWidget::Buffer::lock(SurfaceMemory& memory) {
