@@ -196,11 +196,14 @@ void Twd_main::buildStatusBar() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, kStatusBarTop, kClientWidth, kStatusBarHeight);
     StatusBar1->setSizeGripEnabled(false);
+    // The panels stand side by side from the bar's left end, each its own width; the bar's own layout
+    // would add margins and a gap between them.
+    int left = 0;
     for (const char* credit : kCredits) {
         auto* panel = new QLabel(text(credit), StatusBar1);
-        panel->setFixedWidth(kStatusPanelWidth);
+        panel->setGeometry(left, 0, kStatusPanelWidth, kStatusBarHeight);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar1->addWidget(panel);
+        left += kStatusPanelWidth;
     }
 }
 

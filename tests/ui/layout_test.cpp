@@ -173,9 +173,12 @@ TEST_F(LayoutTest, StatusBarHasTwoCreditPanels) {
     auto* bar = control<QStatusBar>("StatusBar1");
     const QList<QLabel*> panels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 2);
-    for (QLabel* panel : panels) {
-        EXPECT_EQ(panel->width(), 150);
-        EXPECT_FALSE(panel->text().isEmpty());
+    // Side by side from the bar's left end, each 150 wide and as tall as the bar.
+    const QRect places[] = {{0, 0, 150, 19}, {150, 0, 150, 19}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(panels[i]->geometry(), places[i]) << i;
+        EXPECT_TRUE(panels[i]->isVisible()) << i;
+        EXPECT_FALSE(panels[i]->text().isEmpty()) << i;
     }
 }
 
