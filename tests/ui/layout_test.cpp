@@ -2,6 +2,7 @@
 // hints, as the form lays them out.
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
@@ -91,6 +92,7 @@ TEST_F(LayoutTest, WindowIsAFixedGranulixWindowWithoutMaximise) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Granulix"));
     EXPECT_EQ(window->windowIconText(), QStringLiteral("Granulix")) << "the task bar's name for it";
     EXPECT_EQ(window->size(), QSize(687, 470));
+    EXPECT_EQ(window->pos(), QPoint(235, 172)) << "where it opens on the screen";
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
@@ -109,6 +111,10 @@ TEST_F(LayoutTest, EveryControlSitsInItsPlaceWithItsHint) {
         EXPECT_EQ(control->geometry(), QRect(p.left, p.top, p.width, p.height));
         EXPECT_EQ(control->toolTip(), p.hint ? QString::fromUtf8(p.hint) : QString());
     }
+}
+
+TEST_F(LayoutTest, SurfaceShowsTheArrowCursor) {
+    EXPECT_EQ(surface()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(LayoutTest, OnlyTheTwoHiddenButtonsAreHidden) {
@@ -159,6 +165,9 @@ TEST_F(LayoutTest, ReadOutsAreCentredInTheirFonts) {
     const int cell = QFontMetrics(label->font()).height();
     EXPECT_LE(cell, 20);
     EXPECT_GE(cell, 17) << "as large as fits the 20-pixel cell";
+    QFont larger = label->font();
+    larger.setPixelSize(larger.pixelSize() + 1);
+    EXPECT_GT(QFontMetrics(larger).height(), 20) << "the next size up would not fit the cell";
 }
 
 TEST_F(LayoutTest, SliderRunsFromZeroToFiftyVertically) {
@@ -179,6 +188,33 @@ TEST_F(LayoutTest, StatusBarHasTwoCreditPanels) {
         EXPECT_EQ(panels[i]->geometry(), places[i]) << i;
         EXPECT_TRUE(panels[i]->isVisible()) << i;
         EXPECT_FALSE(panels[i]->text().isEmpty()) << i;
+    }
+}
+
+// The window has no keyboard commands: no key, after however many presses of Tab, clicks a button, moves
+// the slider or lifts the brush size shown as held down.
+TEST_F(LayoutTest, KeysCommandNothing) {
+    clickOn("ToolButton7"); // radius 8: a push button, held down by the program
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Down,
+                            Qt::Key_Up,    Qt::Key_PageDown, Qt::Key_End,   Qt::Key_Tab};
+    for (int tabs = 0; tabs < 60; ++tabs) {
+        for (const Qt::Key key : keys) {
+            SCOPED_TRACE(::testing::Message()
+                         << "key " << key << " after " << tabs << " tabs, focus on "
+                         << (QApplication::focusWidget()
+                                 ? QApplication::focusWidget()->objectName().toStdString()
+                                 : std::string("nothing")));
+            QTest::keyClick(handle(), key);
+            EXPECT_EQ(world->state.brushRadius, 8);
+            EXPECT_TRUE(button("ToolButton7")->isDown());
+            EXPECT_FALSE(button("ToolButton3")->isChecked());
+            EXPECT_EQ(world->state.selectedMaterial, 1);
+            EXPECT_EQ(world->paused, 0);
+            EXPECT_EQ(world->state.rainThreshold, 0);
+            if (::testing::Test::HasFailure()) return;
+        }
     }
 }
 

@@ -405,6 +405,17 @@ TEST_F(PaintingTest, BrushTimerRunsOnlyWhileAButtonIsHeld) {
     release(Qt::RightButton, kBackground);
     EXPECT_EQ(world->state.painting, 0);
     EXPECT_FALSE(brush->isRunning()) << "right button released over the background";
+
+    // A stroke ended by the window alone: the release of a button pressed on its background.
+    moveTo(onSurface(200, 200));
+    press(Qt::MiddleButton, onSurface(200, 200));
+    EXPECT_TRUE(brush->isRunning()) << "middle button held";
+    moveTo(kBackground);
+    press(Qt::RightButton, kBackground);
+    release(Qt::RightButton, kBackground);
+    EXPECT_EQ(world->state.painting, 0);
+    EXPECT_FALSE(brush->isRunning()) << "painting ended by a release on the background";
+    release(Qt::MiddleButton, kBackground);
 }
 
 TEST_F(PaintingTest, RunningTimersTickAndStamp) {

@@ -137,5 +137,16 @@ TEST_F(PaletteTest, RightPressOnTheFlowerSwapsItsPictureOnceWithoutSelecting) {
     EXPECT_EQ(world->state.selectedMaterial, 10);
 }
 
+TEST_F(PaletteTest, OnlyTheRightButtonSwapsTheFlower) {
+    QAbstractButton* flower = button("SpeedButton2");
+    const QImage original = picture(flower);
+    for (const Qt::MouseButton other : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
+        SCOPED_TRACE(other);
+        QTest::mouseClick(flower, other);
+        EXPECT_EQ(picture(flower), original);
+        EXPECT_EQ(world->state.selectedMaterial, 1) << "only a left click selects";
+    }
+}
+
 } // namespace
 } // namespace granulix::ui::testing

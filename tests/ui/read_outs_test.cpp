@@ -50,6 +50,33 @@ TEST_F(ReadOutTest, ColumnZeroAndRowZeroKeepTheText) {
     EXPECT_EQ(world->mouseY, 0);
 }
 
+// On a scaled screen positions fall between pixels: the cursor is over the pixel it lies in, up to the
+// surface's last column and row.
+TEST_F(ReadOutTest, FractionalPositionsAreThePixelTheyLieIn) {
+    world->cell(100, 50).material = 7;   // water
+    world->cell(101, 51).material = 2;   // sand, where rounding would land
+    world->cell(424, 304).material = 15; // gunpowder, in the surface's last pixel
+    const struct {
+        QPointF at;
+        int x, y;
+        const char* name;
+    } cases[] = {
+        {{100.6, 50.6}, 100, 50, "Voda"},
+        {{424.7, 304.7}, 424, 304, "Střelný prach"},
+        {{101.0, 51.0}, 101, 51, "Písek"},
+        {{100.5, 50.5}, 100, 50, "Voda"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.x() << ", " << c.at.y());
+        QMouseEvent move(QEvent::MouseMove, c.at, surface()->mapToGlobal(c.at), Qt::NoButton, Qt::NoButton,
+                         {});
+        QCoreApplication::sendEvent(surface(), &move);
+        EXPECT_EQ(world->mouseX, c.x);
+        EXPECT_EQ(world->mouseY, c.y);
+        EXPECT_EQ(info(), QString::fromUtf8(c.name));
+    }
+}
+
 TEST_F(ReadOutTest, ReadOutStartsEmpty) {
     EXPECT_EQ(info(), QString());
 }
@@ -112,6 +139,32 @@ TEST_F(ReadOutTest, ClickInTheLabelsLastColumnCounts) {
         QCoreApplication::sendEvent(label, &event);
     }
     EXPECT_EQ(world->fpsPrefix, "LOL: ");
+}
+
+// A click is a press and a release on the label: a press dragged off it and let go elsewhere is none.
+TEST_F(ReadOutTest, PressOnTheFrameRateLabelReleasedElsewhereIsNoClick) {
+    QLabel* label = control<QLabel>("Label1");
+    const QPoint onLabel = label->mapTo(window.get(), label->rect().center());
+    QLabel* readOut = control<QLabel>("info");
+    const struct {
+        const char* where;
+        QPoint at;
+        const char* prefix;
+    } cases[] = {
+        {"on the material read-out", readOut->mapTo(window.get(), readOut->rect().center()), "FPS: "},
+        {"on the surface", onSurface(200, 100), "FPS: "},
+        {"at the far end of the tool bar", kParking, "FPS: "},
+        {"back on the label", onLabel + QPoint(3, 0), "LOL: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        moveTo(onLabel);
+        press(Qt::LeftButton, onLabel);
+        moveTo(c.at);
+        release(Qt::LeftButton, c.at);
+        EXPECT_EQ(world->fpsPrefix, c.prefix);
+        EXPECT_EQ(world->state.painting, 0);
+    }
 }
 
 TEST_F(ReadOutTest, RightClickOnTheFrameRateLabelIsNoClick) {

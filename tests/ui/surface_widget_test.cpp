@@ -3,9 +3,12 @@
 
 #include "display/turbopixels.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +125,35 @@ TEST(SurfaceWidgetTest, APresentRepaintsTheRowsThatChangedAndNothingElse) {
         EXPECT_EQ(recorder.painted.boundingRect(), c.repainted);
         for (QPoint p : c.changed)
             EXPECT_EQ(widget.presented().pixel(p), 0xFF000000u | colour);
+    }
+}
+
+// Only a left button pressed on the surface keeps the surface following the cursor past its edges; with
+// the right or middle button held, or none, a move outside it is not the surface's.
+TEST(SurfaceWidgetTest, OnlyALeftPressFollowsTheCursorPastTheEdges) {
+    const struct {
+        Qt::MouseButton held;
+        bool follows;
+    } cases[] = {
+        {Qt::LeftButton, true}, {Qt::RightButton, false}, {Qt::MiddleButton, false}, {Qt::NoButton, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        SurfaceWidget widget(425, 305);
+        QSignalSpy moves(&widget, &SurfaceWidget::mouseMove);
+        const auto send = [&widget](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                    Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, {});
+            QCoreApplication::sendEvent(&widget, &event);
+        };
+        if (c.held != Qt::NoButton) send(QEvent::MouseButtonPress, {100, 100}, c.held, c.held);
+        for (const QPointF at : {QPointF(430, 310), QPointF(-5, -3), QPointF(424, 304)})
+            send(QEvent::MouseMove, at, Qt::NoButton, c.held);
+        QList<QPoint> seen;
+        for (const QList<QVariant>& arguments : moves)
+            seen << arguments.at(0).toPoint();
+        const QList<QPoint> expected =
+            c.follows ? QList<QPoint>{{430, 310}, {-5, -3}, {424, 304}} : QList<QPoint>{{424, 304}};
+        EXPECT_EQ(seen, expected);
     }
 }
 
