@@ -71,10 +71,11 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
     std::string summary = targetSummary(rows);
     for (const std::string& line : {steadinessSummary(rows), referenceSummary(rows)})
         if (!line.empty()) summary += "\n" + line;
-    std::cout << '\n' << table << '\n' << summary << '\n';
+    // A filter that matched nothing, or only a listing of the benchmarks, has no table to show.
+    if (!rows.empty()) std::cout << '\n' << table << '\n' << summary << '\n';
 
     if (resultsPath.empty() && chartPath.empty()) return true;
-    if (rows.empty()) { // a filter that matched nothing, or only a listing: keep the last results
+    if (rows.empty()) { // keep the last results
         std::cerr << "granulix-bench: no benchmark ran, the results are left as they were\n";
         return false;
     }

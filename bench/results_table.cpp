@@ -47,10 +47,18 @@ std::string formatRatio(double ratio) {
     return text;
 }
 
-std::string formatSpread(double spread) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %%", spread * 100);
+namespace {
+
+std::string percent(double fraction, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f %%", decimals, fraction * 100);
     return text;
+}
+
+} // namespace
+
+std::string formatSpread(double spread) {
+    return percent(spread, 1);
 }
 
 std::string resultsTable(const std::vector<Median>& medians) {
@@ -99,13 +107,12 @@ std::string steadinessSummary(const std::vector<Median>& medians) {
     for (const Median& row : medians) {
         const bool verdictsRestOnIt = row.name == kFloor || targetOf(row.name) != nullptr;
         if (!verdictsRestOnIt || !row.spread || !(*row.spread > kUnsteadySpread)) continue;
-        // Past the limit, but perhaps only in a digit the table does not show: then show one more.
-        std::string spread = formatSpread(*row.spread);
-        if (spread == formatSpread(kUnsteadySpread)) {
-            char finer[32];
-            std::snprintf(finer, sizeof finer, "%.2f %%", *row.spread * 100);
-            spread = finer;
-        }
+        // Past the limit, but perhaps only in digits the table does not show: then show as many more as
+        // it takes not to read as the limit (10.0049 % is "10.005 %", not "10.00 %").
+        int decimals = 1;
+        std::string spread = percent(*row.spread, decimals);
+        while (spread == percent(kUnsteadySpread, decimals) && decimals < 17)
+            spread = percent(*row.spread, ++decimals);
         unsteady += (unsteady.empty() ? "" : ", ") + row.name + " " + spread;
     }
     if (unsteady.empty()) return "";

@@ -34,10 +34,11 @@ FAKE
 header='| benchmark | A | B | B / A |'
 rule='|---|---|---|---|'
 
-# The least of each build's rounds is compared, whatever round it came from; units are converted.
-fake "$work/a" '"memory_pass",10,100,100,ns,,,,,;"tick_busy",10,2,2,us,,,,,;"tick_only_a",1,5,5,ms,,,,,' \
+# The least CPU time of each build's rounds is compared, whatever round it came from (the wall-clock
+# times beside them are not); units are converted.
+fake "$work/a" '"memory_pass",10,50,100,ns,,,,,;"tick_busy",10,2,2,us,,,,,;"tick_only_a",1,5,5,ms,,,,,' \
     '"memory_pass",10,120,120,ns,,,,,;"tick_busy",10,3,3,us,,,,,;"tick_only_a",1,4,4,ms,,,,,'
-fake "$work/b" '"memory_pass",10,0.11,0.11,us,,,,,;"tick_busy",10,4,4,us,,,,,' \
+fake "$work/b" '"memory_pass",10,0.11,0.11,us,,,,,;"tick_busy",10,0.5,4,us,,,,,' \
     '"memory_pass",10,100,100,ns,,,,,;"tick_busy",10,0.001,0.001,ms,,,,,'
 actual=$("$compare" -n 2 -c "$core" "$work/a" "$work/b" 2>/dev/null)
 expected=$(printf '%s\n' "$header" "$rule" '| memory_pass | 100.00 ns | 100.00 ns | 1.000 |' \

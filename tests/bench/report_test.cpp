@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace granulix::bench {
 namespace {
@@ -43,6 +45,12 @@ TEST(BenchTargets, EachBenchmarkStandsAgainstItsOwnLimit) {
          true,
          std::nullopt,
          false},
+        {"a floor that took no time measures nothing",
+         {{"memory_pass", 0}, {"tick_busy", 1'000}},
+         "tick_busy",
+         true,
+         std::nullopt,
+         false},
         {"the floor itself", run({}), "memory_pass", false, std::nullopt, false},
         {"a benchmark kept only for comparison", run({{"tick_basin_settled", 400'000}}), "tick_basin_settled",
          false, std::nullopt, false},
@@ -66,8 +74,17 @@ TEST(BenchTargets, EveryTargetNamesABenchmarkThatIsMeasuredAgainstAnother) {
         EXPECT_GT(target.multiple, 0);
         EXPECT_EQ(targetOf(target.benchmark), &target);
     }
-    EXPECT_EQ(describe(*targetOf("tick_inferno")), "at most 10 x memory_pass");
-    EXPECT_EQ(describe(*targetOf("stamp_r32")), "below 0.25 x tick_empty");
+    // What the tracked benchmarks are held to.
+    const std::pair<const char*, const char*> limits[] = {
+        {"tick_empty", "at most 1.2 x memory_pass"}, {"tick_settled", "at most 2 x memory_pass"},
+        {"tick_busy", "at most 6 x memory_pass"},    {"tick_inferno", "at most 10 x memory_pass"},
+        {"stamp_r32", "below 0.25 x tick_empty"},
+    };
+    for (const auto& [benchmark, limit] : limits) {
+        ASSERT_NE(targetOf(benchmark), nullptr) << benchmark;
+        EXPECT_EQ(describe(*targetOf(benchmark)), limit);
+    }
+    EXPECT_EQ(targets().size(), std::size(limits));
 }
 
 TEST(BenchResultsTable, RowsKeepTheirOrderAndShowTargetsWithTheirVerdicts) {
@@ -113,6 +130,9 @@ TEST(BenchResultsTable, UnsteadyMediansThatVerdictsRestOnAreNamed) {
         {"an untracked benchmark is not a verdict's business", 0.02, 0.02, 0.5, ""},
         {"just past the limit shows a digit more", 0.1004, 0.0, 0.0,
          "Unsteady run (repetitions scattered by more than 10.0 %): memory_pass 10.04 %. The ratios and "
+         "verdicts that rest on these are no surer than that; run again while the machine is quiet."},
+        {"as many digits more as it takes", 0.100049, 0.0, 0.0,
+         "Unsteady run (repetitions scattered by more than 10.0 %): memory_pass 10.005 %. The ratios and "
          "verdicts that rest on these are no surer than that; run again while the machine is quiet."},
     };
     for (const Case& c : cases) {
@@ -187,6 +207,27 @@ std::string fillOf(const std::string& svg, const std::string& id) {
     return attributeText(svg, id, "fill");
 }
 
+// The colour of the legend's key for `text`: the square just before its words.
+std::string legendFill(const std::string& svg, const std::string& text) {
+    const size_t words = svg.find(">" + text + "</text>");
+    const size_t square = words == std::string::npos ? words : svg.rfind("<rect ", words);
+    if (square == std::string::npos) {
+        ADD_FAILURE() << "no key for " << text;
+        return "";
+    }
+    const size_t value = svg.find(" fill=\"", square) + 7;
+    return svg.substr(value, svg.find('"', value) - value);
+}
+
+// How much more green than red a "#rrggbb" colour has.
+int greenOverRed(const std::string& color) {
+    if (color.size() != 7 || color[0] != '#') {
+        ADD_FAILURE() << "not a colour: " << color;
+        return 0;
+    }
+    return std::stoi(color.substr(3, 2), nullptr, 16) - std::stoi(color.substr(1, 2), nullptr, 16);
+}
+
 TEST(BenchRatioChart, BarsAndTargetsLieOnOneLogarithmicScale) {
     // Ratios 0.01, 1, 10 and the stamp's limit (0.25 x tick_empty = 0.25): the scale runs from a decade
     // below the shortest bar, 0.001, to 10.
@@ -208,6 +249,12 @@ TEST(BenchRatioChart, BarsAndTargetsLieOnOneLogarithmicScale) {
     ASSERT_TRUE(missed);
     EXPECT_NE(fillOf(*missed, "bar-tick_inferno"), fillOf(*chart, "bar-tick_inferno"));
     EXPECT_NE(fillOf(*missed, "bar-tick_inferno"), fillOf(*chart, "bar-memory_pass"));
+    // Green where met and red where missed, as the legend says.
+    EXPECT_EQ(fillOf(*chart, "bar-tick_empty"), legendFill(*chart, "target met"));
+    EXPECT_EQ(fillOf(*missed, "bar-tick_inferno"), legendFill(*missed, "target missed"));
+    EXPECT_EQ(fillOf(*chart, "bar-memory_pass"), legendFill(*chart, "no target"));
+    EXPECT_GT(greenOverRed(fillOf(*chart, "bar-tick_empty")), 0);
+    EXPECT_LT(greenOverRed(fillOf(*missed, "bar-tick_inferno")), 0);
 }
 
 TEST(BenchRatioChart, EveryBarAndLimitHasItsPlaceInFilteredRuns) {
@@ -224,6 +271,7 @@ TEST(BenchRatioChart, EveryBarAndLimitHasItsPlaceInFilteredRuns) {
     const double limit = attribute(*chart, "target-stamp_r32", "x1") - left;
     EXPECT_GT(limit, 0);
     EXPECT_LT(limit, one);
+    EXPECT_NEAR(limit, one * std::log10(0.75 / 0.1), 0.1); // the scale runs from 0.1, a decade below 1
     EXPECT_NEAR(attribute(*chart, "bar-stamp_r32", "width"), one * std::log10(1.5 / 0.1), 0.1);
 }
 
@@ -232,6 +280,7 @@ TEST(BenchRatioChart, TargetsNotMeasuredAreToldApartFromBenchmarksWithout) {
     ASSERT_TRUE(chart);
     EXPECT_NE(fillOf(*chart, "bar-stamp_r32"), fillOf(*chart, "bar-tick_basin_settled"));
     EXPECT_NE(chart->find(">not measured<"), std::string::npos);
+    EXPECT_EQ(fillOf(*chart, "bar-stamp_r32"), legendFill(*chart, "not measured"));
     const auto measured = ratioChart(run({{"tick_empty", 90'000}, {"stamp_r32", 1'000}}), "caption");
     ASSERT_TRUE(measured);
     EXPECT_EQ(measured->find(">not measured<"), std::string::npos); // the legend names only what it shows

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# bench/cpu_use.sh's arguments: help, usage errors and a bad measuring time are answered before any X
+# server or program is started.
+set -uo pipefail
+cpu_use=$(realpath -- "${1:?usage: cpu_use_test.sh path/to/bench/cpu_use.sh}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/checks.sh"
+
+# A program that must never be started here: it leaves a mark if it is.
+printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/granulix"
+chmod +x "$work/granulix"
+
+# name | CPU_USE_SECONDS | expected status | expected words | arguments...
+while IFS='|' read -r name seconds status words args; do
+    read -r -a argv <<<"${args//WORK/$work}"
+    output=$(CPU_USE_SECONDS=$seconds "$cpu_use" "${argv[@]}" 2>&1)
+    check "$name: exit status" "$status" "$?"
+    words=${words//WORK/$work}
+    case $output in *"$words"*) ;; *) check "$name: message" "*$words*" "$output" ;; esac
+done <<'CASES'
+help|10|0|usage: | -h
+long help|10|0|usage: | --help
+two programs|10|2|usage: | WORK/granulix WORK/granulix
+no such program|10|2|no program at WORK/none | WORK/none
+seconds not a number|ten|2|CPU_USE_SECONDS must be a whole number of seconds, not 'ten'| WORK/granulix
+seconds negative|-5|2|CPU_USE_SECONDS must be a whole number| WORK/granulix
+no seconds at all|0|2|CPU_USE_SECONDS must be at least 1| WORK/granulix
+CASES
+check "the program was never started" "" "$(ls "$work/started" 2>/dev/null)"
+
+finish
