@@ -216,7 +216,11 @@ TEST(World, SetReactionReplacesAndIgnoresBadNumbers) {
     setReaction(*world, 101, 0, 3);
     setReaction(*world, -1, 0, 3);
     setEmission(*world, 101, 1, 1);
+    setEmission(*world, -1, 1, 1);
     EXPECT_EQ(world->reaction(101, 0), 0);
+    // Nor is an emission written for them: what numbers outside 0..100 read stays all zero.
+    EXPECT_TRUE(world->material(101) == Tsur{});
+    EXPECT_TRUE(world->material(-1) == Tsur{});
     // Bad neighbour numbers take part in no reaction either: nothing is written in their place.
     setReaction(*world, 5, 101, 3);
     setReaction(*world, 5, -1, 3);
