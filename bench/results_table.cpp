@@ -8,6 +8,13 @@ namespace granulix::bench {
 
 namespace {
 
+// A fraction as a percentage with `decimals` decimals: "3.8 %".
+std::string percent(double fraction, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f %%", decimals, fraction * 100);
+    return text;
+}
+
 // The ratio as the verdict shows it: as formatRatio writes it, with more digits where that would read
 // as the limit itself (6.004 is "6.00", and missed).
 std::string ratioBeside(const Standing& standing) {
@@ -46,16 +53,6 @@ std::string formatRatio(double ratio) {
     std::snprintf(text, sizeof text, ratio >= 0.1 ? "%.2f" : "%.2g", ratio);
     return text;
 }
-
-namespace {
-
-std::string percent(double fraction, int decimals) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f %%", decimals, fraction * 100);
-    return text;
-}
-
-} // namespace
 
 std::string formatSpread(double spread) {
     return percent(spread, 1);
