@@ -17,11 +17,9 @@ APP=${1:-$ROOT/build/granulix}
 SPAN=${CPU_USE_SECONDS:-10}
 KEEP=${CPU_USE_KEEP:-}
 
-case ${1:-} in -h | --help) echo "usage: $0 [granulix binary]"; exit 0 ;; esac
-if [ $# -gt 1 ]; then
-    echo "usage: $0 [granulix binary]" >&2
-    exit 2
-fi
+USAGE="usage: $0 [granulix binary]"
+case ${1:-} in -h | --help) echo "$USAGE"; exit 0 ;; esac
+[ $# -le 1 ] || { echo "$USAGE" >&2; exit 2; }
 for tool in Xvfb xdotool xdpyinfo import compare convert getconf awk; do
     command -v "$tool" >/dev/null 2>&1 || { echo "cpu_use: $tool is not installed (make deps)" >&2; exit 2; }
 done

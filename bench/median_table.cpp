@@ -67,18 +67,20 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
         for (const auto& [order, spread] : spreads_)
             if (order == m.order) rows.back().spread = spread;
     }
+    const bool filesAsked = !resultsPath.empty() || !chartPath.empty();
+    // A filter that matched nothing, or only a listing of the benchmarks: no table to show, and the last
+    // results stay.
+    if (rows.empty()) {
+        if (filesAsked) std::cerr << "granulix-bench: no benchmark ran, the results are left as they were\n";
+        return !filesAsked;
+    }
     const std::string table = resultsTable(rows);
     std::string summary = targetSummary(rows);
     for (const std::string& line : {steadinessSummary(rows), referenceSummary(rows)})
         if (!line.empty()) summary += "\n" + line;
-    // A filter that matched nothing, or only a listing of the benchmarks, has no table to show.
-    if (!rows.empty()) std::cout << '\n' << table << '\n' << summary << '\n';
+    std::cout << '\n' << table << '\n' << summary << '\n';
+    if (!filesAsked) return true;
 
-    if (resultsPath.empty() && chartPath.empty()) return true;
-    if (rows.empty()) { // keep the last results
-        std::cerr << "granulix-bench: no benchmark ran, the results are left as they were\n";
-        return false;
-    }
     const Machine machine = thisMachine();
     bool written = true;
     std::string picture;

@@ -89,6 +89,7 @@ double megabytes(long bytes) {
     return static_cast<double>(bytes) / 1048576.0;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__GLIBC__)
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer freed memory waits in a quarantine (of up to 256 MB) before it is used again,
 // so the resident size grows with every allocation, however briefly held. There the allocator's count
@@ -97,10 +98,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 long heldBytes() {
     return static_cast<long>(__sanitizer_get_current_allocated_bytes());
 }
-constexpr const char* kHeldName = "heap in use";
-// The count is exact: the run allocates and frees as it goes, but holds no more at the end.
-constexpr long kMemorySlack = 64 << 10;
-#elif defined(__GLIBC__)
+#else
 // The resident size is no measure here: the World's grids are taken zeroed from the system and only
 // become resident page by page as the run first writes each part of them (rings of explosions reach
 // further cells as the run goes on; whether the system backs the grids with huge pages at once, or
@@ -110,6 +108,7 @@ long heldBytes() {
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<long>(info.uordblks + info.hblkhd);
 }
+#endif
 constexpr const char* kHeldName = "heap in use";
 // The count is exact: the run allocates and frees as it goes, but holds no more at the end.
 constexpr long kMemorySlack = 64 << 10;
