@@ -19,10 +19,11 @@ start_xvfb() {
 
 # start_granulix APP WORKDIR starts the program on $DISPLAY with its output in WORKDIR/app.log, sets
 # APP_PID, and waits up to 20 s for its window, whose id it sets in WID. Calls `fail` when the window
-# does not come, or the program exits before it does.
+# does not come, or the program exits before it does. The program is put on the X server whatever
+# platform the caller's environment names: the window tests set the offscreen one.
 start_granulix() {
     local i=0
-    "$1" >"$2/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$1" >"$2/app.log" 2>&1 &
     APP_PID=$!
     WID=
     while [ -z "$WID" ]; do
