@@ -163,7 +163,8 @@ std::vector<uint32_t> surfacePixels(const MemorySurface& surface) {
     return pixels;
 }
 
-bool writePng(const std::string& path, const MemorySurface& surface, std::string& error) {
+bool writePng(const std::string& path, const MemorySurface& surface, std::string& error,
+              std::span<const KeptFile> kept) {
     const std::vector<uint8_t> png = encodePng(surfacePixels(surface), surface.width(), surface.height());
     if (png.empty()) {
         error = "the surface is empty";
@@ -185,13 +186,22 @@ bool writePng(const std::string& path, const MemorySurface& surface, std::string
     }
     if (exists && ::access(path.c_str(), W_OK) != 0) return failed(error, errno);
     // /dev/stdout with the output sent to a file leads to that file: replacing it would leave the tool
-    // writing everything else it prints into a file no folder holds any more.
-    static constexpr const char* kStreams[] = {"standard input", "standard output", "standard error"};
-    for (int stream = 0; exists && stream <= 2; ++stream) {
+    // writing everything else it prints into a file no folder holds any more. A script file the tool is
+    // reading would be lost the same way, one typing slip away ("frame scene.scene").
+    static constexpr KeptFile kStreams[] = {{0, "the tool's own standard input"},
+                                            {1, "the tool's own standard output"},
+                                            {2, "the tool's own standard error"}};
+    const auto isOpenAs = [&existing](int descriptor) {
         struct stat open {};
-        if (::fstat(stream, &open) == 0 && open.st_dev == existing.st_dev && open.st_ino == existing.st_ino) {
-            error = std::string("it is the tool's own ") + kStreams[stream];
-            return false;
+        return ::fstat(descriptor, &open) == 0 && open.st_dev == existing.st_dev &&
+               open.st_ino == existing.st_ino;
+    };
+    for (const std::span<const KeptFile> files : {std::span<const KeptFile>(kStreams), kept}) {
+        for (const KeptFile& file : files) {
+            if (exists && isOpenAs(file.descriptor)) {
+                error = std::string("it is ") + file.what;
+                return false;
+            }
         }
     }
 

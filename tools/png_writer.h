@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,17 @@ std::vector<uint8_t> encodePng(const std::vector<uint32_t>& pixels, int32_t widt
 // The surface's pixels as encodePng takes them.
 std::vector<uint32_t> surfacePixels(const MemorySurface& surface);
 
+// An open file that a frame must never replace, and how a refusal names it ("the script being played").
+struct KeptFile {
+    int descriptor;
+    const char* what;
+};
+
 // Writes the surface to a PNG file, new or replacing a regular file (anything else under that name is
-// refused). The file is written under a name of its own and then moved into place, so on failure,
-// which returns false and says why in `error`, an earlier file of that name is left as it was.
-bool writePng(const std::string& path, const MemorySurface& surface, std::string& error);
+// refused, as are the files of the tool's own standard streams and of `kept`). The file is written
+// under a name of its own and then moved into place, so on failure, which returns false and says why in
+// `error`, an earlier file of that name is left as it was.
+bool writePng(const std::string& path, const MemorySurface& surface, std::string& error,
+              std::span<const KeptFile> kept = {});
 
 } // namespace granulix::tools

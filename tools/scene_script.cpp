@@ -13,13 +13,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <streambuf>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace granulix::tools {
 
@@ -431,7 +432,9 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         if (count != 1) return argumentCount(command, "1 argument (the file)", count);
         const std::string path(t[1]);
         if (options_.writeFrames) {
-            if (std::string error; !writePng(path, surface_, error))
+            const KeptFile script{options_.scriptDescriptor, "the script being played"};
+            const std::span<const KeptFile> kept(&script, options_.scriptDescriptor >= 0 ? 1 : 0);
+            if (std::string error; !writePng(path, surface_, error, kept))
                 return "frame: cannot write " + shown(path, kMaxLineLength) + ": " + error;
         } else {
             (void)encodePng(surfacePixels(surface_), surface_.width(), surface_.height());
@@ -447,16 +450,18 @@ int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err,
     const std::string name = fromStdin ? "<stdin>" : path;
     std::FILE* file = stdin;
     if (!fromStdin) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            err << shownName(name) << ": cannot read the script: it is a directory\n";
-            return kScriptError;
-        }
         file = std::fopen(path.c_str(), "rb");
         if (file == nullptr) {
             err << shownName(name) << ": cannot open the script: " << std::strerror(errno) << '\n';
             return kScriptError;
         }
+        options.scriptDescriptor = ::fileno(file);
+    }
+    // A folder opens like a file, by name or as standard input; only reading it fails.
+    if (struct stat info{}; ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        err << shownName(name) << ": cannot read the script: it is a directory\n";
+        if (!fromStdin) std::fclose(file);
+        return kScriptError;
     }
     StdioBuffer buffer(file);
     std::istream script(&buffer);

@@ -36,6 +36,8 @@ struct ScriptOptions {
     uint64_t maxBrushEvents = kNoLimit;
     // When false, `frame` encodes the picture but writes no file (a fuzzer must not litter the disk).
     bool writeFrames = true;
+    // The open script file, which no `frame` may replace; -1 when the script has no file of its own.
+    int scriptDescriptor = -1;
     // Where to show how far a long `tick` or `brush` command has got ("line 5: tick 120000 of 1000000"),
     // one line rewritten in place and cleared when the command ends: a terminal, or none. It appears
     // once a command has run for `progressDelay`, and changes at most every `progressInterval`.

@@ -122,6 +122,10 @@ const Case kCases[] = {
      [](const TempDir& dir) {
          return dir.path().string() + ": cannot read the script: it is a directory\n";
      }},
+    {"folder on standard input",
+     [](const TempDir& dir) -> Invocation { return invoke("-", dir.path().string()); }, 2,
+     [](const TempDir&) { return std::string(); },
+     [](const TempDir&) { return std::string("<stdin>: cannot read the script: it is a directory\n"); }},
     {"file without read permission",
      [](const TempDir& dir) -> Invocation {
          Invocation run = scriptFile(dir, "locked.scene", "framehash\n");
@@ -204,6 +208,16 @@ const Case kCases[] = {
      [](const TempDir&) {
          return std::string("<stdin>: line 1: frame: cannot write '/dev/stdin': it is the tool's own "
                             "standard input\n");
+     }},
+    {"frame over the script file being played",
+     [](const TempDir& dir) {
+         return scriptFile(dir, "self.scene",
+                           "framehash\nframe " + path(dir, "self.scene") + "\nframehash\n");
+     },
+     2, [](const TempDir&) { return kBlackHash; },
+     [](const TempDir& dir) {
+         return path(dir, "self.scene") + ": line 2: frame: cannot write '" + path(dir, "self.scene") +
+                "': it is the script being played\n";
      }},
     {"script name with control bytes",
      [](const TempDir& dir) { return scriptFile(dir, "y\x1b]0;t\a.scene", "bogus\n"); }, 2,

@@ -38,6 +38,9 @@ TEST(ScriptFormat, EveryFaultStopsAtItsLineWithStatusTwo) {
         {"tick\xE2\x80\xA8", "unknown command 'tick\\xe2\\x80\\xa8'"},              // line separator
         {"tick\xE3\x80\x80", "unknown command 'tick\\xe3\\x80\\x80'"},              // ideographic space
         {"\xF3\xA0\x80\x81x", "unknown command '\\xf3\\xa0\\x80\\x81x'"},           // a tag character
+        {"tick\xE2\xA0\x80", "unknown command 'tick\\xe2\\xa0\\x80'"},              // braille blank
+        {"tick\xF0\x9D\x85\xB3", "unknown command 'tick\\xf0\\x9d\\x85\\xb3'"},     // musical format mark
+        {"tick\xF0\x9B\xB2\xA0", "unknown command 'tick\\xf0\\x9b\\xb2\\xa0'"},     // shorthand format mark
         {"čárka\xE2\x82\xAC", "unknown command 'čárka\xE2\x82\xAC'"},               // the euro sign shows
         {"foo\xC2\x9B"
          "2J",
