@@ -2,6 +2,7 @@
 #include "tools/message_text.h"
 #include "tools/scene_script.h"
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -19,6 +20,9 @@ constexpr const char* kUsage = "usage: granulix-sim [SCRIPT]\n"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // Past a file size limit, a write then fails (and a frame is reported and its temporary file
+    // removed) instead of the system ending the tool halfway through writing it.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 2) {
         std::cerr << "granulix-sim: too many arguments; usage: granulix-sim [SCRIPT]\n";
         return granulix::tools::kScriptError;

@@ -305,6 +305,21 @@ TEST(Program, ScriptSourcesAndBadInput) {
     }
 }
 
+TEST(Program, AFrameBeyondTheFileSizeLimitIsAFaultThatLeavesNoFileBehind) {
+    if (std::system("prlimit --fsize=100000 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    writeFile(dir / "big.scene", "frame " + path(dir, "out/f.png") + "\nframehash\n");
+    // A frame takes about 390 KB.
+    const Outcome o = runSim(dir, shellQuoted(path(dir, "big.scene")), "", {}, "",
+                             "prlimit --fsize=100000 " + shellQuoted(kSimPath));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, path(dir, "big.scene") + ": line 1: frame: cannot write '" + path(dir, "out/f.png") +
+                         "': File too large\n");
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
 TEST(Program, GarbageAndUsageFaultsSayWhatWentWrong) {
     TempDir dir;
     writeFile(dir / "garbage.bin", garbage());
