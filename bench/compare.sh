@@ -22,6 +22,14 @@ fail() {
     exit 2
 }
 
+case ${1:-} in
+--help)
+    usage
+    exit 0
+    ;;
+--*) fail "unknown option $1 (see -h)" ;;
+esac
+
 rounds=5
 core=0
 filter='memory_pass|tick_'
@@ -48,11 +56,13 @@ fi
 
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || fail "-n: ROUNDS must be a whole number of at least 1, not '$rounds'"
 [[ $core =~ ^[0-9]+$ ]] || fail "-c: CORE must be a core number, not '$core'"
-[[ $min_time =~ ^[0-9]+([.][0-9]+)?$ ]] || fail "-t: MIN_TIME must be a number of seconds, not '$min_time'"
+[[ $min_time =~ ^[0-9]+([.][0-9]+)?$ && $min_time =~ [1-9] ]] ||
+    fail "-t: MIN_TIME must be a number of seconds above 0, not '$min_time'"
 [ -n "$filter" ] || fail "-f: FILTER is empty"
 builds=()
 for build in "$1" "$2"; do
-    [ -f "$build" ] || fail "no such file: $build"
+    [ -e "$build" ] || fail "no such file: $build"
+    [ -f "$build" ] || fail "not a program but a folder or a device: $build"
     [ -x "$build" ] || fail "not executable: $build"
     # A bare name is the file checked here, in this folder, not a program of that name on PATH.
     [[ $build == */* ]] || build=./$build
@@ -78,6 +88,10 @@ run() {
         --benchmark_out="$out" --benchmark_out_format=csv >"$work/$label-$round.log" 2>&1; then
         echo "compare.sh: $build failed in round $round:" >&2
         tail -n 5 "$work/$label-$round.log" >&2
+        exit 1
+    fi
+    if [ ! -e "$out" ]; then
+        echo "compare.sh: $build wrote no results in round $round; is it a granulix-bench?" >&2
         exit 1
     fi
     # Google Benchmark's CSV starts with a few lines about the machine, then the header.

@@ -23,7 +23,14 @@ case ${1:-} in -h | --help) echo "$USAGE"; exit 0 ;; esac
 for tool in Xvfb xdotool xdpyinfo import compare convert getconf awk; do
     command -v "$tool" >/dev/null 2>&1 || { echo "cpu_use: $tool is not installed (make deps)" >&2; exit 2; }
 done
-[ -x "$APP" ] || { echo "cpu_use: no program at $APP (build it first, or pass its path)" >&2; exit 2; }
+[ -e "$APP" ] || { echo "cpu_use: no program at $APP (build it first, or pass its path)" >&2; exit 2; }
+[ -f "$APP" ] && [ -x "$APP" ] || { echo "cpu_use: $APP is not a program that can be run" >&2; exit 2; }
+# The folder for the screenshots is made before anything is measured, so a path that cannot be one
+# is told at once rather than after the run.
+if [ -n "$KEEP" ]; then
+    mkdir -p -- "$KEEP" 2>/dev/null && [ -d "$KEEP" ] && [ -w "$KEEP" ] ||
+        { echo "cpu_use: CPU_USE_KEEP: cannot keep screenshots in '$KEEP'" >&2; exit 2; }
+fi
 case $SPAN in '' | *[!0-9]*) echo "cpu_use: CPU_USE_SECONDS must be a whole number of seconds, not '$SPAN'" >&2; exit 2 ;; esac
 [ "$SPAN" -ge 1 ] || { echo "cpu_use: CPU_USE_SECONDS must be at least 1" >&2; exit 2; }
 
@@ -42,7 +49,7 @@ cleanup() {
             echo "--- X server output"; tail -n 20 "$WORK/xvfb.log" 2>/dev/null || true
         } >&2
     fi
-    if [ -n "$KEEP" ] && mkdir -p "$KEEP"; then cp "$WORK"/*.png "$KEEP"/ 2>/dev/null || true; fi
+    if [ -n "$KEEP" ]; then cp "$WORK"/*.png "$KEEP"/ 2>/dev/null || true; fi
     rm -rf "$WORK"
     exit "$status"
 }

@@ -3,30 +3,16 @@
 #include "machine.h"
 #include "ratio_chart.h"
 #include "results_table.h"
+#include "staged_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
 namespace granulix::bench {
 
 namespace {
-
-// Written in place, as any other program's output would be (so a path such as /dev/stdout works as
-// one). A failure is reported with the system's reason.
-bool writeFile(const std::string& path, const std::string& text) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (out) return true;
-    std::cerr << "granulix-bench: cannot write " << path << ": "
-              << std::generic_category().message(errno != 0 ? errno : EIO) << '\n';
-    return false;
-}
 
 // How the results file names the chart: relative to the results file's folder where that can be worked
 // out, so the pair can be moved together.
@@ -81,8 +67,14 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
     std::cout << '\n' << table << '\n' << summary << '\n';
     if (!filesAsked) return true;
 
+    // Both files are written out first and replaced only then, the chart before the table that links it:
+    // a table that cannot be written leaves the earlier pair as it was, never a new chart beside an old
+    // table. A chart that cannot be drawn or written leaves the earlier chart, and the table is written
+    // without a link to it.
     const Machine machine = thisMachine();
     bool written = true;
+    StagedFile chartFile(chartPath);
+    bool chartStaged = false;
     std::string picture;
     if (!chartPath.empty()) {
         const auto chart =
@@ -91,18 +83,22 @@ bool MedianTableReporter::finish(const std::string& resultsPath, const std::stri
             std::cerr << "granulix-bench: memory_pass did not run, so " << chartPath
                       << " is left as it was\n";
             written = false;
-        } else if (!writeFile(chartPath, *chart)) {
+        } else if (!chartFile.stage(*chart)) {
             written = false;
         } else {
+            chartStaged = true;
             picture = "![Each median as a multiple of memory_pass, against its target](<" +
                       linkFrom(resultsPath, chartPath) + ">)\n\n";
         }
     }
+    StagedFile resultsFile(resultsPath);
     if (!resultsPath.empty()) {
         const std::string text = "# Benchmark results\n\nMachine: " + machine.description + "\n\n" + picture +
                                  table + '\n' + summary + '\n';
-        if (!writeFile(resultsPath, text)) written = false;
+        if (!resultsFile.stage(text)) return false;
     }
+    if (chartStaged && !chartFile.commit()) return false;
+    if (!resultsPath.empty() && !resultsFile.commit()) return false;
     return written;
 }
 

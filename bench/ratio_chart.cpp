@@ -156,7 +156,8 @@ std::optional<std::string> ratioChart(const std::vector<Median>& medians, const 
                 << escaped(describe(*standing.target)) << "</title></line>\n";
         // The number right of the bar, and of its target's line where that lies further right.
         svg << "<text x=\"" << number(kLabels + std::max(shownEnd, limitX.value_or(0)) + 6) << "\" y=\""
-            << number(y + kBar - 3) << "\">" << formatRatio(bar.ratio) << "</text>\n";
+            << number(y + kBar - 3) << "\">"
+            << (bar.limit ? formatRatioApart(bar.ratio, *bar.limit) : formatRatio(bar.ratio)) << "</text>\n";
         y += kRow;
     }
 

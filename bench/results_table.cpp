@@ -15,24 +15,10 @@ std::string percent(double fraction, int decimals) {
     return text;
 }
 
-// The ratio as the verdict shows it: as formatRatio writes it, with more digits where that would read
-// as the limit itself (6.004 is "6.00", and missed).
-std::string ratioBeside(const Standing& standing) {
-    const double ratio = *standing.ratio;
-    const double limit = standing.target->multiple;
-    std::string text = formatRatio(ratio);
-    for (int digits = 4; ratio != limit && std::strtod(text.c_str(), nullptr) == limit && digits <= 17;
-         ++digits) {
-        char more[40];
-        std::snprintf(more, sizeof more, "%.*g", digits, ratio);
-        text = more;
-    }
-    return text;
-}
-
 std::string verdict(const Standing& standing) {
     if (!standing.ratio) return "not measured";
-    return (standing.met ? "yes (" : "no (") + ratioBeside(standing) + ")";
+    return (standing.met ? "yes (" : "no (") + formatRatioApart(*standing.ratio, standing.target->multiple) +
+           ")";
 }
 
 } // namespace
@@ -48,9 +34,20 @@ std::string formatTime(double ns) {
     return text;
 }
 
+std::string formatRatioApart(double ratio, double limit) {
+    std::string text = formatRatio(ratio);
+    for (int digits = 4; ratio != limit && std::strtod(text.c_str(), nullptr) == limit && digits <= 17;
+         ++digits) {
+        char more[40];
+        std::snprintf(more, sizeof more, "%.*g", digits, ratio);
+        text = more;
+    }
+    return text;
+}
+
 std::string formatRatio(double ratio) {
     char text[32];
-    std::snprintf(text, sizeof text, ratio >= 0.1 ? "%.2f" : "%.2g", ratio);
+    std::snprintf(text, sizeof text, ratio >= 0.1 ? "%.2f" : "%#.2g", ratio);
     return text;
 }
 
@@ -88,7 +85,8 @@ std::string targetSummary(const std::vector<Median>& medians) {
         else if (standing.met)
             ++met;
         else
-            missed += (missed.empty() ? "" : ", ") + row.name + " (" + ratioBeside(standing) + ")";
+            missed += (missed.empty() ? "" : ", ") + row.name + " (" +
+                      formatRatioApart(*standing.ratio, standing.target->multiple) + ")";
     }
     if (tracked == 0) return "No tracked benchmark ran.";
     if (met == tracked) return "All " + std::to_string(tracked) + " targets met.";

@@ -11,9 +11,12 @@ namespace granulix::bench {
 
 // "833.41 µs", "2.353 ms", "17.2 ns".
 std::string formatTime(double ns);
-// Two decimals, as the history compares them; two significant digits below 0.1, so that a brush stamp
-// of a few nanoseconds still shows how it changes.
+// Two decimals, as the history compares them; two significant digits below 0.1 ("0.050", "7.6e-05"), so
+// that a brush stamp of a few nanoseconds still shows how it changes.
 std::string formatRatio(double ratio);
+// As formatRatio, with more digits where that would read as `limit` itself: beside a target of 6, a
+// ratio of 6.004 shows as "6.004", not as "6.00", and is seen to miss it.
+std::string formatRatioApart(double ratio, double limit);
 
 // "3.8 %" for a spread of 0.038.
 std::string formatSpread(double spread);

@@ -79,6 +79,43 @@ grep -q "memory_pass did not run" "$work/out" || check "chart without memory_pas
 check "chart without memory_pass: no chart" "" "$(ls "$work/floorless.svg" 2>/dev/null)"
 check "chart without memory_pass: table written" 1 "$(grep -c '^| stamp_r1 |' "$work/table.md")"
 
+# A table that cannot be written leaves the earlier pair as it was: no new chart beside an old table.
+"$bench" "${quick[@]}" --results="$work/pair.md" --chart="$work/pair.svg" >"$work/out" 2>&1
+check "pair: exit status" 0 "$?"
+cp "$work/pair.svg" "$work/pair-before.svg"
+"$bench" "${quick[@]}" --results="$work/taken.md" --chart="$work/pair.svg" >"$work/out" 2>&1
+check "table over a folder: exit status" 1 "$?"
+check "table over a folder: chart kept" "" "$(cmp "$work/pair-before.svg" "$work/pair.svg" 2>&1)"
+# A write that fails part-way (here past a file size limit between the sizes of the table and the chart) leaves the earlier
+# chart whole and nothing of its own behind; the table is written without the link.
+if prlimit --fsize=1000 true >/dev/null 2>&1; then
+    cp "$work/pair.md" "$work/pair-before.md"
+    # Through a pipe, which the limit does not cover, so that the whole output is seen.
+    prlimit --fsize=1000 "$bench" "${quick[@]}" --results="$work/pair.md" --chart="$work/pair.svg" 2>&1 | cat >"$work/out"
+    check "full disk: exit status" 1 "${PIPESTATUS[0]}"
+    grep -q "cannot write $work/pair.svg: File too large" "$work/out" ||
+        check "full disk: message" "cannot write ...: File too large" "$(tail -n 3 "$work/out")"
+    check "full disk: chart kept whole" "" "$(cmp "$work/pair-before.svg" "$work/pair.svg" 2>&1)"
+    check "full disk: table without the link" 0 "$(grep -c 'pair.svg' "$work/pair.md")"
+    check "full disk: nothing left over" "" "$(ls -A "$work" | grep '^\.granulix-bench-')"
+fi
+
+# Bad options are named, and nothing runs.
+for bad in --results= --chart= --benchmark_format=json --benchmark_repetitions=0 --benchmark_repetitions=-3 \
+    "--benchmark_filter=(" --benchmark_filter=nothing_by_this_name; do
+    "$bench" --benchmark_min_time=0.01 "$bad" >"$work/out" 2>&1
+    check "bad option $bad: exit status" 1 "$?"
+    check "bad option $bad: nothing measured" 0 "$(grep -c '^| benchmark |' "$work/out")"
+done
+"$bench" --help >"$work/out" 2>&1
+check "help: exit status" 0 "$?"
+check "help names the options of its own" 2 "$(grep -c -e '--results=FILE' -e '--chart=FILE' "$work/out")"
+# Into a pipe or a file, the console report has no colour codes unless asked for.
+"$bench" "${quick[@]}" >"$work/out" 2>&1
+check "no colour codes into a file" 0 "$(grep -c $'\e\[' "$work/out")"
+"$bench" "${quick[@]}" --benchmark_color=true >"$work/out" 2>&1
+check "colour codes when asked for" 1 "$(grep -c -m1 $'\e\[' "$work/out")"
+
 # A single run of each has no spread to show. Its rows keep the order the benchmarks are registered in,
 # however the runs were interleaved.
 "$bench" "${quick[@]}" --benchmark_filter='^(memory_pass|stamp_r32|stamp_r1)$' --benchmark_enable_random_interleaving=true \

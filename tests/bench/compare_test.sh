@@ -71,6 +71,9 @@ bad_input "rounds not a number" "-n: ROUNDS must be a whole number of at least 1
 bad_input "core not a number" "-c: CORE must be a core number, not 'first'" -c first "$work/ok" "$work/ok"
 bad_input "core not on the machine" "-c: cannot pin to core 4096" -c 4096 "$work/ok" "$work/ok"
 bad_input "min time not a number" "-t: MIN_TIME must be a number of seconds" -t fast "$work/ok" "$work/ok"
+bad_input "no min time" "-t: MIN_TIME must be a number of seconds above 0, not '0.0'" -t 0.0 "$work/ok" "$work/ok"
+bad_input "a folder for a build" "not a program but a folder or a device: $work" "$work" "$work/ok"
+bad_input "long option" "unknown option --fast" --fast "$work/ok" "$work/ok"
 bad_input "unknown option" "unknown option -x" -x "$work/ok" "$work/ok"
 bad_input "option without value" "option -n needs a value" -n
 
@@ -83,6 +86,15 @@ output=$("$compare" -n 2 -c "$core" "$work/ok" "$work/crashing" 2>&1)
 check "failing build: exit status" 1 "$?"
 case $output in *"$work/crashing failed in round 2:"*"benchmark crashed"*) ;; *)
     check "failing build: message" "*failed in round 2*benchmark crashed*" "$output" ;;
+esac
+
+# A program that writes no results at all is not taken for one that matched nothing.
+printf '#!/bin/sh\nexit 0\n' >"$work/silent"
+chmod +x "$work/silent"
+output=$("$compare" -n 1 -c "$core" "$work/ok" "$work/silent" 2>&1)
+check "silent program: exit status" 1 "$?"
+case $output in *"$work/silent wrote no results in round 1; is it a granulix-bench?"*) ;; *)
+    check "silent program: message" "*wrote no results*" "$output" ;;
 esac
 
 # A result line it cannot read (an unknown time unit) is reported with its file and line.

@@ -10,6 +10,7 @@ source "$(dirname "$0")/checks.sh"
 # A program that must never be started here: it leaves a mark if it is.
 printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/granulix"
 chmod +x "$work/granulix"
+touch "$work/plain"
 
 # name | CPU_USE_SECONDS | expected status | expected words | arguments...
 while IFS='|' read -r name seconds status words args; do
@@ -23,10 +24,16 @@ help|10|0|usage: | -h
 long help|10|0|usage: | --help
 two programs|10|2|usage: | WORK/granulix WORK/granulix
 no such program|10|2|no program at WORK/none | WORK/none
+a folder for the program|10|2|WORK is not a program that can be run| WORK
+a file that cannot run|10|2|WORK/plain is not a program that can be run| WORK/plain
 seconds not a number|ten|2|CPU_USE_SECONDS must be a whole number of seconds, not 'ten'| WORK/granulix
 seconds negative|-5|2|CPU_USE_SECONDS must be a whole number| WORK/granulix
 no seconds at all|0|2|CPU_USE_SECONDS must be at least 1| WORK/granulix
 CASES
+# A screenshot folder that cannot be one (a file stands under its name) is told before anything runs.
+output=$(CPU_USE_KEEP="$work/plain" "$cpu_use" "$work/granulix" 2>&1)
+check "keep over a file: exit status" 2 "$?"
+check "keep over a file: message" "cpu_use: CPU_USE_KEEP: cannot keep screenshots in '$work/plain'" "$output"
 check "the program was never started" "" "$(ls "$work/started" 2>/dev/null)"
 
 finish

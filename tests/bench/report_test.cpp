@@ -102,7 +102,7 @@ TEST(BenchResultsTable, RowsKeepTheirOrderAndShowTargetsWithTheirVerdicts) {
               "| tick_empty | 90.00 µs |  | 0.90 | at most 1.2 x memory_pass | yes (0.90) |\n"
               "| tick_busy | 668.00 µs | 0.0 % | 6.68 | at most 6 x memory_pass | no (6.68) |\n"
               "| tick_basin_settled | 394.00 µs |  | 3.94 |  |  |\n"
-              "| stamp_r32 | 4.50 µs |  | 0.045 | below 0.25 x tick_empty | yes (0.05) |\n"
+              "| stamp_r32 | 4.50 µs |  | 0.045 | below 0.25 x tick_empty | yes (0.050) |\n"
               "| stamp_r1 | 17.2 ns |  | 0.00017 |  |  |\n");
     EXPECT_EQ(targetSummary(medians), "Targets met: 2 of 3; missed: tick_busy (6.68).");
 }
@@ -155,6 +155,19 @@ TEST(BenchResultsTable, AVerdictNeverShowsTheLimitItself) {
     EXPECT_NE(resultsTable(stamp).find("| below 0.25 x tick_empty | yes (0.2496) |"), std::string::npos);
     // Exactly at an inclusive limit it is met, and shown as it is.
     EXPECT_NE(resultsTable(run({{"tick_busy", 600'000}})).find("| yes (6.00) |"), std::string::npos);
+    // The chart's figure beside the missed bar, too.
+    const auto chart = ratioChart(busy, "caption");
+    ASSERT_TRUE(chart);
+    EXPECT_NE(chart->find(">6.004</text>"), std::string::npos);
+}
+
+TEST(BenchResultsTable, RatiosKeepTwoSignificantDigitsBelowATenth) {
+    const std::pair<double, const char*> kCases[] = {
+        {6.004, "6.00"},   {0.1, "0.10"},        {0.05, "0.050"},
+        {0.0457, "0.046"}, {0.00009, "9.0e-05"}, {7.6e-05, "7.6e-05"},
+    };
+    for (const auto& [ratio, text] : kCases)
+        EXPECT_EQ(formatRatio(ratio), text) << ratio;
 }
 
 TEST(BenchResultsTable, SpeedUpsOverThePlainReferenceArePaired) {
