@@ -98,7 +98,18 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
     pressedHere_ &= event->buttons() & ~Qt::MouseButtons(button);
     if (!isPaintingButton(button)) return;
     pressedHere_ |= button;
-    emit mouseDown(button, pixelAt(event));
+    // A press can come with no move before it (the window uncovered under a still cursor, a tap on a
+    // touch screen, a grab elsewhere just ended): the brush paints where the cursor is, so the surface
+    // reports the move it missed first.
+    const QPoint position = pixelAt(event);
+    const bool followed = (pressedHere_ & Qt::LeftButton) || rect().contains(position); // as moves are
+    if (followed && lastMove_ != position) reportMove(position);
+    emit mouseDown(button, position);
+}
+
+void SurfaceWidget::reportMove(QPoint position) {
+    lastMove_ = position;
+    emit mouseMove(position);
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -108,7 +119,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
     // edges. With the right or middle button, the position last seen over the surface stands until the
     // cursor comes back, so a cloud brush never lands in columns and rows that are neither drawn nor swept.
     if (!(pressedHere_ & Qt::LeftButton) && !rect().contains(position)) return;
-    emit mouseMove(position);
+    reportMove(position);
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace granulix::ui {
 
@@ -38,6 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void reportMove(QPoint position);
     class Buffer : public DrawingSurface {
     public:
         Buffer(SurfaceWidget& widget, int width, int height);
@@ -66,6 +68,7 @@ private:
     QImage shown_;
     // The buttons pressed on the surface and still held.
     Qt::MouseButtons pressedHere_;
+    std::optional<QPoint> lastMove_; // where the last move this surface reported lay
 };
 
 } // namespace granulix::ui

@@ -11,6 +11,7 @@
 #include "ui/mouse_router.h"
 #include "ui/speed_button.h"
 #include "ui/surface_widget.h"
+#include "ui/window_placement.h"
 #include "world/catalogue.h"
 
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRect>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -76,7 +78,7 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
-    move(kLeftOnScreen, kTopOnScreen);
+    placeOnScreen();
     setFont(fontWithCharacterHeight(kFormCharacterHeight));
 
     buildToolBar();
@@ -213,7 +215,13 @@ HoldButton* Twd_main::brushSizeButton(const BrushSizeRow& row) const {
 
 void Twd_main::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!started_) placeOnScreen(); // again with the frame, where the window system has told it by now
     FormShow();
+}
+
+void Twd_main::placeOnScreen() {
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    move(placedOnScreen({kLeftOnScreen, kTopOnScreen}, frameGeometry().size(), available));
 }
 
 void Twd_main::FormShow() {

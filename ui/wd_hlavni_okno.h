@@ -69,6 +69,9 @@ private:
     void buildPalette();
     void buildStatusBar();
     HoldButton* brushSizeButton(const BrushSizeRow& row) const;
+    // The window opens at its own place, moved only as far as it must be to lie wholly on its screen: a
+    // small screen, or one scaled up, may not hold it there, and it cannot be resized.
+    void placeOnScreen();
     // After anything that may switch painting on or off: the brush timer runs only while it is on.
     void followPainting();
 

@@ -87,6 +87,16 @@ const char* const kHidden[] = {"SpeedButton30", "kytno"};
 
 using LayoutTest = WindowTest;
 
+// Also run on a screen too small to hold the window at its own place (see CMakeLists.txt).
+TEST_F(LayoutTest, WindowLiesWhollyOnItsScreen) {
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << "window " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on a screen of "
+        << available.width() << "x" << available.height();
+}
+
 TEST_F(LayoutTest, WindowIsAFixedGranulixWindowWithoutMaximise) {
     EXPECT_EQ(window->objectName(), QStringLiteral("wd_main"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Granulix"));

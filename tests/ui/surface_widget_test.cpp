@@ -151,10 +151,34 @@ TEST(SurfaceWidgetTest, OnlyALeftPressFollowsTheCursorPastTheEdges) {
         QList<QPoint> seen;
         for (const QList<QVariant>& arguments : moves)
             seen << arguments.at(0).toPoint();
-        const QList<QPoint> expected =
+        QList<QPoint> expected =
             c.follows ? QList<QPoint>{{430, 310}, {-5, -3}, {424, 304}} : QList<QPoint>{{424, 304}};
+        if (c.held != Qt::NoButton) expected.prepend({100, 100}); // the press came with no move before it
         EXPECT_EQ(seen, expected);
     }
+}
+
+// A press the cursor did not move to first (the window uncovered under a still cursor, a tap) is
+// reported as a move there before the press, so the brush paints where the cursor is; a press where
+// the last move was adds no move.
+TEST(SurfaceWidgetTest, APressWithNoMoveBeforeItIsAMoveThereFirst) {
+    SurfaceWidget widget(425, 305);
+    QStringList seen;
+    QObject::connect(&widget, &SurfaceWidget::mouseMove,
+                     [&seen](QPoint p) { seen << QString("move %1,%2").arg(p.x()).arg(p.y()); });
+    QObject::connect(&widget, &SurfaceWidget::mouseDown, [&seen](Qt::MouseButton, QPoint p) {
+        seen << QString("down %1,%2").arg(p.x()).arg(p.y());
+    });
+    const auto send = [&widget](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, {});
+        QCoreApplication::sendEvent(&widget, &event);
+    };
+    send(QEvent::MouseButtonPress, {200, 118}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {200, 118}, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, {50, 60}, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, {50, 60}, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(seen, QStringList({"move 200,118", "down 200,118", "move 50,60", "down 50,60"}));
 }
 
 TEST(SurfaceWidgetTest, PixelReadsOutsideTheSurfaceGiveZero) {
