@@ -1,6 +1,8 @@
 // A results file replaced whole or not at all.
 #pragma once
 
+#include "tools/replaced_file.h"
+
 #include <string>
 #include <utility>
 
@@ -14,21 +16,17 @@ namespace granulix::bench {
 class StagedFile {
 public:
     explicit StagedFile(std::string path) : path_(std::move(path)) {}
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-    ~StagedFile(); // a staged text never committed is removed
 
     bool stage(const std::string& text);
     bool commit();
 
 private:
-    bool failed(int error);
+    bool failed(int error) const;
 
     std::string path_;
-    std::string target_;    // where the path leads, through any symbolic links
-    std::string temporary_; // the staged text, until it is committed or dropped
-    std::string inPlace_;   // the text for a path that is not a regular file
-    bool staged_ = false;
+    tools::ReplacedFile replaced_{".granulix-bench"}; // a regular file's new text
+    std::string inPlace_;                             // the text for a path that is not a regular file
+    enum class Staged { kNothing, kReplacing, kInPlace } staged_ = Staged::kNothing;
 };
 
 } // namespace granulix::bench

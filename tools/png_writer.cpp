@@ -1,14 +1,13 @@
 #include "tools/png_writer.h"
 
+#include "tools/replaced_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,45 +45,6 @@ void putChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vecto
 bool failed(std::string& error, int fault) {
     error = std::strerror(fault);
     return false;
-}
-
-// The permission bits the process takes away from new files (read back by setting and restoring it).
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// Writes all of `bytes` to `file`; 0, or the error that stopped it.
-int writeAll(int file, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(file, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return written < 0 ? errno : EIO;
-        done += static_cast<size_t>(written);
-    }
-    return 0;
-}
-
-// Where a path that names nothing leads: itself, or, when it is a symbolic link to a file that does not
-// exist yet, the path at the end of the links, so that the frame is made there and the link is left
-// standing. 0, or the error that stopped the links being followed.
-int danglingLinkEnd(std::string& path) {
-    constexpr int kMostLinks = 40; // as the system follows them
-    for (int links = 0;; ++links) {
-        struct stat link {};
-        if (::lstat(path.c_str(), &link) != 0) return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(link.st_mode)) return 0;
-        if (links == kMostLinks) return ELOOP;
-        std::string to(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.c_str(), to.data(), to.size());
-        if (length < 0) return errno;
-        if (static_cast<size_t>(length) == to.size()) return ENAMETOOLONG;
-        to.resize(static_cast<size_t>(length));
-        const std::filesystem::path next(to);
-        path = next.is_absolute() ? to : (std::filesystem::path(path).parent_path() / next).string();
-    }
 }
 
 } // namespace
@@ -205,31 +165,13 @@ bool writePng(const std::string& path, const MemorySurface& surface, std::string
         }
     }
 
-    // Written beside the file the path leads to (through any symbolic links) under a name of its own,
-    // then moved over it in one step: a write that fails leaves the earlier frame as it was and no
-    // partial file behind.
-    std::string target = path;
-    if (exists) {
-        char* const real = ::realpath(path.c_str(), nullptr);
-        if (real == nullptr) return failed(error, errno);
-        target = real;
-        std::free(real);
-    } else if (const int fault = danglingLinkEnd(target); fault != 0) {
+    // Written beside the file the path leads to under a name of its own, then moved over it in one step:
+    // a write that fails leaves the earlier frame as it was and no partial file behind.
+    ReplacedFile file(".granulix-frame");
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (const int fault = file.stage(path, exists ? &existing : nullptr, bytes); fault != 0)
         return failed(error, fault);
-    }
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    std::string temporary = (folder.empty() ? std::filesystem::path(".") : folder) / ".granulix-frame-XXXXXX";
-    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0) return failed(error, errno);
-    // The new file takes the permissions of the one it replaces, or those any new file gets here.
-    const mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~currentUmask();
-    int fault = ::fchmod(file, mode) == 0 ? writeAll(file, png) : errno;
-    if (::close(file) != 0 && fault == 0) fault = errno;
-    if (fault == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) fault = errno;
-    if (fault != 0) {
-        ::unlink(temporary.c_str());
-        return failed(error, fault);
-    }
+    if (const int fault = file.commit(); fault != 0) return failed(error, fault);
     return true;
 }
 
