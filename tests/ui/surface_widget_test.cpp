@@ -128,6 +128,13 @@ TEST(SurfaceWidgetTest, APresentRepaintsTheRowsThatChangedAndNothingElse) {
     }
 }
 
+// A mouse event at `at`, which may lie between pixels or outside the widget, as the window system sends it.
+void sendMouse(SurfaceWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, {});
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
 // Only a left button pressed on the surface keeps the surface following the cursor past its edges; with
 // the right or middle button held, or none, a move outside it is not the surface's.
 TEST(SurfaceWidgetTest, OnlyALeftPressFollowsTheCursorPastTheEdges) {
@@ -140,14 +147,9 @@ TEST(SurfaceWidgetTest, OnlyALeftPressFollowsTheCursorPastTheEdges) {
         SCOPED_TRACE(c.held);
         SurfaceWidget widget(425, 305);
         QSignalSpy moves(&widget, &SurfaceWidget::mouseMove);
-        const auto send = [&widget](QEvent::Type type, QPointF at, Qt::MouseButton button,
-                                    Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, {});
-            QCoreApplication::sendEvent(&widget, &event);
-        };
-        if (c.held != Qt::NoButton) send(QEvent::MouseButtonPress, {100, 100}, c.held, c.held);
+        if (c.held != Qt::NoButton) sendMouse(widget, QEvent::MouseButtonPress, {100, 100}, c.held, c.held);
         for (const QPointF at : {QPointF(430, 310), QPointF(-5, -3), QPointF(424, 304)})
-            send(QEvent::MouseMove, at, Qt::NoButton, c.held);
+            sendMouse(widget, QEvent::MouseMove, at, Qt::NoButton, c.held);
         QList<QPoint> seen;
         for (const QList<QVariant>& arguments : moves)
             seen << arguments.at(0).toPoint();
@@ -169,15 +171,10 @@ TEST(SurfaceWidgetTest, APressWithNoMoveBeforeItIsAMoveThereFirst) {
     QObject::connect(&widget, &SurfaceWidget::mouseDown, [&seen](Qt::MouseButton, QPoint p) {
         seen << QString("down %1,%2").arg(p.x()).arg(p.y());
     });
-    const auto send = [&widget](QEvent::Type type, QPointF at, Qt::MouseButton button,
-                                Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, {});
-        QCoreApplication::sendEvent(&widget, &event);
-    };
-    send(QEvent::MouseButtonPress, {200, 118}, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, {200, 118}, Qt::LeftButton, Qt::NoButton);
-    send(QEvent::MouseMove, {50, 60}, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, {50, 60}, Qt::RightButton, Qt::RightButton);
+    sendMouse(widget, QEvent::MouseButtonPress, {200, 118}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseButtonRelease, {200, 118}, Qt::LeftButton, Qt::NoButton);
+    sendMouse(widget, QEvent::MouseMove, {50, 60}, Qt::NoButton, Qt::NoButton);
+    sendMouse(widget, QEvent::MouseButtonPress, {50, 60}, Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(seen, QStringList({"move 200,118", "down 200,118", "move 50,60", "down 50,60"}));
 }
 
