@@ -93,7 +93,13 @@ std::string describeMachine(std::string_view cpuinfo, const std::vector<CacheLev
     for (const CacheLevel& cache : caches)
         if (cache.level > 0 && !cache.size.empty())
             sizes += (sizes.empty() ? "" : ", ") + cacheName(cache) + " " + readableSize(cache.size);
-    if (!sizes.empty()) text += "; caches " + sizes;
+    if (!sizes.empty()) {
+        text += "; caches " + sizes;
+    } else if (const std::string size = firstOf(fields, "cache size"); !size.empty()) {
+        // Some virtual machines list no caches under /sys; /proc/cpuinfo still gives one size, without
+        // saying which level it is (the L2 of one core on AMD, the shared last level on Intel).
+        text += "; cache size " + size + " (level not given)";
+    }
     return text;
 }
 

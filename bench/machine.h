@@ -21,7 +21,8 @@ struct CacheLevel {
 std::string cpuModelOf(std::string_view cpuinfo);
 
 // "AMD EPYC (family 23, model 1, stepping 2); 2 logical CPUs; caches L1d 32 KiB, L1i 64 KiB,
-// L2 512 KiB, L3 8 MiB". Each part only as far as it is known.
+// L2 512 KiB, L3 8 MiB". Each part only as far as it is known; without `caches`, the one "cache size"
+// that /proc/cpuinfo gives, if any.
 std::string describeMachine(std::string_view cpuinfo, const std::vector<CacheLevel>& caches);
 
 // The machine this runs on: its CPU model alone, for short captions, and described in full.
