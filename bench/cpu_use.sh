@@ -25,6 +25,8 @@ for tool in Xvfb xdotool xdpyinfo import compare convert getconf awk; do
 done
 [ -e "$APP" ] || { echo "cpu_use: no program at $APP (build it first, or pass its path)" >&2; exit 2; }
 [ -f "$APP" ] && [ -x "$APP" ] || { echo "cpu_use: $APP is not a program that can be run" >&2; exit 2; }
+# A bare name is the file checked here, in this folder, not a program of that name on PATH.
+[[ $APP == */* ]] || APP=./$APP
 # The folder for the screenshots is made before anything is measured, so a path that cannot be one
 # is told at once rather than after the run.
 if [ -n "$KEEP" ]; then
@@ -105,13 +107,15 @@ occupied() {
 # field NAME: two shots half a second apart; prints how full the field is and how much of it changed
 # (steady rain looks much the same from shot to shot, so a small change does not mean a still field).
 field() {
-    local n
+    local n status=0
     import -window "$WID" "$WORK/$1-a.png"
     sleep 0.5
     import -window "$WID" "$WORK/$1-b.png"
     surface "$WORK/$1-a.png" "$WORK/$1-a-surface.png"
     surface "$WORK/$1-b.png" "$WORK/$1-b-surface.png"
-    n=$(compare -metric AE "$WORK/$1-a-surface.png" "$WORK/$1-b-surface.png" null: 2>&1 >/dev/null) || true
+    # compare says 1 when the shots differ, as they should; 2 when it could not compare them.
+    n=$(compare -metric AE "$WORK/$1-a-surface.png" "$WORK/$1-b-surface.png" null: 2>&1 >/dev/null) || status=$?
+    [ "$status" -le 1 ] || fail "cannot compare the screenshots of the $1 field: $n"
     printf '%s of the surface filled, %s of its pixels changed in half a second' \
         "$(occupied "$WORK/$1-b-surface.png")" "$(awk -v n="${n%% *}" 'BEGIN { printf "%.0f %%", 100 * n / (425 * 305) }')"
 }

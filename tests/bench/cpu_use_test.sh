@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # bench/cpu_use.sh's arguments: help, usage errors and a bad measuring time are answered before any X
-# server or program is started.
+# server or program is started; a program named without a folder is the one in the current folder.
 set -uo pipefail
 cpu_use=$(realpath -- "${1:?usage: cpu_use_test.sh path/to/bench/cpu_use.sh}")
 work=$(mktemp -d)
@@ -35,5 +35,18 @@ output=$(CPU_USE_KEEP="$work/plain" "$cpu_use" "$work/granulix" 2>&1)
 check "keep over a file: exit status" 2 "$?"
 check "keep over a file: message" "cpu_use: CPU_USE_KEEP: cannot keep screenshots in '$work/plain'" "$output"
 check "the program was never started" "" "$(ls "$work/started" 2>/dev/null)"
+
+# A bare name is the program in this folder, not one of that name on PATH. Both stand-ins leave a mark
+# and exit, so the run ends as soon as the one started has gone (this needs the X server).
+if command -v Xvfb >/dev/null 2>&1; then
+    mkdir "$work/here" "$work/on-path"
+    printf '#!/bin/sh\ntouch "%s/started-here"\n' "$work" >"$work/here/granulix"
+    printf '#!/bin/sh\ntouch "%s/started-on-path"\n' "$work" >"$work/on-path/granulix"
+    chmod +x "$work/here/granulix" "$work/on-path/granulix"
+    output=$(cd "$work/here" && PATH="$work/on-path:$PATH" "$cpu_use" granulix 2>&1)
+    check "a bare name: exit status" 1 "$?"
+    check "a bare name: the program here was started" "$work/started-here" "$(ls "$work/started-here" 2>&1)"
+    check "a bare name: not the one on PATH" "" "$(ls "$work/started-on-path" 2>/dev/null)"
+fi
 
 finish
