@@ -86,6 +86,9 @@ run() {
     local out="$work/$label-$round.csv"
     if ! "${pin[@]}" "$build" --benchmark_filter="$filter" --benchmark_min_time="$min_time" \
         --benchmark_out="$out" --benchmark_out_format=csv >"$work/$label-$round.log" 2>&1; then
+        # Google Benchmark ends a run that matched nothing with an error status and this line.
+        grep -q '^Failed to match any benchmarks' "$work/$label-$round.log" &&
+            fail "-f: no benchmark matched '$filter'"
         echo "compare.sh: $build failed in round $round:" >&2
         tail -n 5 "$work/$label-$round.log" >&2
         exit 1
@@ -112,6 +115,7 @@ for round in $(seq "$rounds"); do
     run b "${builds[1]}" "$round"
 done
 
+# A program that reports success with no results at all has run nothing either.
 [ -s "$work/a" ] || fail "no benchmark matched '$filter'"
 
 awk '

@@ -24,6 +24,8 @@ for arg in "\$@"; do case \$arg in --benchmark_out=*) out=\${arg#--benchmark_out
 count=\$(cat "$path.count"); echo \$((count + 1)) >"$path.count"
 body=\$(sed -n "\$((count + 1))p" "$path.bodies")
 [ "\$body" = FAIL ] && { echo "benchmark crashed" >&2; exit 3; }
+# What granulix-bench does when its filter matches nothing: an empty file, this line and status 1.
+[ "\$body" = NOMATCH ] && { : >"\$out"; echo "Failed to match any benchmarks against regex: x" >&2; exit 1; }
 { echo 2026-01-01T00:00:00+00:00; echo "Running fake"
   echo "name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,label,error_occurred,error_message"
   echo "\$body" | tr ';' '\n'; } >"\$out"
@@ -77,8 +79,10 @@ bad_input "long option" "unknown option --fast" --fast "$work/ok" "$work/ok"
 bad_input "unknown option" "unknown option -x" -x "$work/ok" "$work/ok"
 bad_input "option without value" "option -n needs a value" -n
 
+fake "$work/unmatched" NOMATCH
+bad_input "nothing matched" "-f: no benchmark matched 'tick_'" -n 1 -c "$core" -f tick_ "$work/unmatched" "$work/ok"
 fake "$work/empty" ''
-bad_input "nothing matched" "no benchmark matched 'tick_'" -n 1 -c "$core" -f tick_ "$work/empty" "$work/empty"
+bad_input "success with no results" "no benchmark matched 'tick_'" -n 1 -c "$core" -f tick_ "$work/empty" "$work/empty"
 
 # A build that fails is named with its round and its last words, and the comparison stops (status 1).
 fake "$work/crashing" '"tick_busy",1,1,1,ns,,,,,' FAIL
