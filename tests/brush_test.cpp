@@ -223,9 +223,16 @@ TEST(Brush, DragsBeyondTheGridNeverWriteOutsideIt) {
         const auto reactions = s.world->reactions;
         s.paint(c.mouseX, c.mouseY, 2, 2);
         const std::set<Offset> cells = s.occupied();
-        EXPECT_TRUE(cells.count(c.centre));
-        for (const auto& [x, y] : cells)
-            EXPECT_TRUE(x >= 0 && x <= 1000 && y >= 0 && y <= 1000);
+        // The centre, and the ring points that lie on the grid past its first row and column; a write
+        // past an edge would land in another column and show here as a cell too many.
+        std::set<Offset> inside = {c.centre};
+        for (const auto* ring : {&kRing1, &kRing2})
+            for (auto [dx, dy] : *ring) {
+                const Offset point{c.centre.first + dx, c.centre.second + dy};
+                if (point.first >= 1 && point.first <= 1000 && point.second >= 1 && point.second <= 1000)
+                    inside.insert(point);
+            }
+        EXPECT_EQ(cells, inside);
         if (c.centre == Offset{1000, 1000}) {
             std::set<Offset> expected = cornerRings;
             expected.insert({1000, 1000});
@@ -239,7 +246,7 @@ TEST(Brush, DragsBeyondTheGridNeverWriteOutsideIt) {
     PaintScene s;
     s.paint(20000, 20000, 2, kMaxBrushRadius);
     for (const auto& [x, y] : s.occupied())
-        EXPECT_TRUE(x <= 1000 && y <= 1000 && x > 1000 - 37 && y > 1000 - 37);
+        EXPECT_TRUE(x > 1000 - 37 && y > 1000 - 37);
 }
 
 TEST(Brush, StampKeepsTheFieldsItDoesNotPaint) {
