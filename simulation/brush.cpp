@@ -30,7 +30,7 @@ void brushStamp(World& world, const Turbopixels& pixels) {
         for (const RingOffset offset : brushRing(ring)) {
             const int32_t x = cx + offset.dx;
             const int32_t y = cy + offset.dy;
-            if (x > 0 && y > 0 && x <= kGridLast && y <= kGridLast) stampCell(world, x, y, material);
+            if (insideField(x, y)) stampCell(world, x, y, material);
         }
 }
 

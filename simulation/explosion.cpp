@@ -14,7 +14,7 @@ void explosionStep(World& world, int32_t x, int32_t y) {
     const int32_t ringMaterial = world.material(centre.material).product;
 
     const auto write = [&](int64_t px, int64_t py) {
-        if (px <= 0 || py <= 0 || px > kGridLast || py > kGridLast) return;
+        if (!insideField(px, py)) return;
         if (px == x && py == y) return;
         Cell& target = world.cell(static_cast<int32_t>(px), static_cast<int32_t>(py));
         if (target.material == kArmour) return;

@@ -14,7 +14,7 @@ void mouseUp(World& world) {
 const std::string* mouseMove(World& world, int32_t x, int32_t y) {
     world.mouseX = x;
     world.mouseY = y;
-    if (x <= 0 || y <= 0 || x > kGridLast || y > kGridLast) return nullptr;
+    if (!insideField(x, y)) return nullptr;
     return &world.material(world.cell(x, y).material).name;
 }
 

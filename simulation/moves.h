@@ -17,7 +17,7 @@ void decayStep(const World& world, Cell& cell);
 // How a material moves: worked out from its weight and flows once, used for every move it makes.
 struct Motion {
     int32_t step = 0;      // rows per move: weight / 10, truncated; positive is downwards
-    int32_t direction = 0; // +1 when falling, -1 when rising or still
+    int32_t direction = 0; // -1 when rising (a step below zero), else +1: a step of 0 counts as falling
     bool falling = false;
     bool flows = false;
     int32_t span = 1; // how far the targets lie: max(|step|, 1), or 1001 (past the grid) above 500
@@ -63,15 +63,21 @@ inline const Cell& cellAtOffset(const Cell& cell, std::ptrdiff_t bytes) {
     return *reinterpret_cast<const Cell*>(reinterpret_cast<const char*>(&cell) + bytes);
 }
 
-// Moves the cell into an empty target; only material and timer travel (and the reach, on the straight
-// move). A falling cell marks where it lands so the sweep, coming down the column, leaves it be.
-inline bool moveInto(Cell& cell, Cell& target, bool carryReach, bool falling) {
-    if (target.material != 0) return false;
+// Moves the cell into `target`, which holds empty space; only material and timer travel (and the reach,
+// on the straight move). A falling cell marks where it lands so the sweep, coming down the column,
+// leaves it be.
+inline void moveTo(Cell& cell, Cell& target, bool carryReach, bool falling) {
     target.material = cell.material;
     target.timer = cell.timer;
     if (carryReach) target.reach = cell.reach;
     if (falling) target.moved = 1;
     cell.material = 0;
+}
+
+// The move into `target` when it holds empty space; false when it does not.
+inline bool moveInto(Cell& cell, Cell& target, bool carryReach, bool falling) {
+    if (target.material != 0) return false;
+    moveTo(cell, target, carryReach, falling);
     return true;
 }
 
@@ -123,12 +129,8 @@ inline bool moveToFirstOpen(Cell& cell, int32_t x, const Motion& motion) {
                           (static_cast<unsigned>(rightOccupied) & isFree(to[4])) << 4 | isFree(to[5]) << 5;
     if (open == 0) return false;
     const int taken = std::countr_zero(open);
-    Cell& target = cellAtOffset(cell, to[taken]);
-    target.material = cell.material;
-    target.timer = cell.timer;
-    if (taken == 0) target.reach = cell.reach; // only the straight move carries the reach
-    if (motion.falling) target.moved = 1;
-    cell.material = 0;
+    // Only the straight move carries the reach.
+    moveTo(cell, cellAtOffset(cell, to[taken]), taken == 0, motion.falling);
     return true;
 }
 

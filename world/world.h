@@ -127,6 +127,12 @@ inline bool insideGrid(int64_t x, int64_t y) {
     return x >= 0 && x <= kGridLast && y >= 0 && y <= kGridLast;
 }
 
+// Inside the grid past its first column and row (1..1000 both ways): where the rings of a brush stamp
+// and of an explosion write, and where the read-out names a material.
+inline bool insideField(int64_t x, int64_t y) {
+    return x >= 1 && x <= kGridLast && y >= 1 && y <= kGridLast;
+}
+
 // Whether x and y both lie within lowest..lowest + room, tested at once: their distances from `lowest`
 // taken unsigned (a point below it wraps to a huge distance), joined by a bitwise or, which is at least
 // either of them. It may refuse a point that does lie within, never pass one that does not; the
