@@ -93,8 +93,9 @@ inline bool lookPassesOver(int32_t material) {
     }
 }
 
-// No target lies beyond the grid on the right or below, so a longer reach only keeps hitting the
-// clamped cells in column 2 and row 2; the cap keeps a corrupt reach from stalling a tick.
+// A reach counts only as far as the grid is wide. No target lies beyond the grid on the right or below,
+// and towards the left and the top the looks past index 2 all land on index 2, so what the cap limits is
+// how many looks pile up there.
 constexpr int32_t kLongestReach = kGridLast;
 
 // Exposes the cells at distance 1..reach from `origin` (at index `at` on one axis), `stride` cells

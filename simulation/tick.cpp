@@ -186,8 +186,9 @@ template <bool kPaused, bool kInside, typename Draw>
 }
 
 // The sweep asks the memory for the cells a few columns ahead of it, a few rows before it gets there:
-// moves of flowing materials reach three columns ahead and the fires of explosion rings six, into
-// columns the tick has not touched yet, which would otherwise come from far memory one cell at a time.
+// sideways moves of flowing materials reach as many columns ahead as their step (six for propane), and
+// the fires of explosion rings six, into columns the tick has not touched yet, which would otherwise come
+// from far memory one cell at a time.
 constexpr int32_t kFetchColumnsAhead = 6;
 constexpr int32_t kFetchRowsAhead = 16;
 

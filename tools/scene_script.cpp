@@ -97,8 +97,8 @@ constexpr Range kProduct{"product", 0, kMaxMaterial};
 constexpr Range kBurning{"burning material", 0, kMaxMaterial};
 constexpr Range kTimer{"timer", -1000000, 1000000};
 constexpr Range kCountdown{"emission countdown", -1000000, 1000000};
-// The largest reach whose looks, from a fire in the surface's last column (424), stay inside the
-// grid: 424 + 576 = 1000.
+// The reach that takes a fire in the surface's last column (424) to the grid's last column: 424 + 576 =
+// 1000. (Looks never leave the grid, whatever the reach: they stop at its edges.)
 constexpr Range kReach{"reach", 0, kGridLast - (kSurfaceWidth - 1)};
 constexpr Range kMoved{"moved mark", 0, 1};
 constexpr Range kRadius{"brush radius", 0, kMaxBrushRadius};

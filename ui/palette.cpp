@@ -1,7 +1,5 @@
 #include "ui/palette.h"
 
-#include <iterator>
-
 namespace granulix::ui {
 
 namespace {

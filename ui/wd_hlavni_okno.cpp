@@ -241,8 +241,8 @@ void Twd_main::FormClose() {
 }
 
 void Twd_main::mouseReleaseEvent(QMouseEvent* event) {
-    // Only the window's own releases arrive here (see MouseRouter): over its background, or of a button
-    // pressed there, wherever the cursor is now.
+    // Only the window's own releases arrive here (see MouseRouter): over its background, or of a left
+    // button pressed there, wherever the cursor is now (only the left button holds the mouse).
     FormMouseUp();
     QWidget::mouseReleaseEvent(event);
 }

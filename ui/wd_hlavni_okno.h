@@ -41,8 +41,6 @@ public:
     // The World must outlive the window; the window fills its catalogue when first shown.
     explicit Twd_main(World& world, QWidget* parent = nullptr);
 
-    World& world() { return world_; }
-
     // Event handlers, named after the components they serve.
     void FormShow();
     void FormClose();

@@ -21,7 +21,7 @@ struct RingTable {
 // Appends the distinct offsets of one ring, sorted so a ring is written column by column.
 void appendRing(RingTable& table, int32_t radius, int32_t angleStep) {
     // Sorted as single numbers ordered like (dx, dy): the explosion table sorts 321 rings of 361 points
-    // the first time anything explodes.
+    // as the program starts.
     const auto key = [](int64_t dx, int64_t dy) {
         return static_cast<uint32_t>(dx + 0x8000) << 16 | static_cast<uint32_t>(dy + 0x8000);
     };

@@ -264,7 +264,7 @@ SoakRun play(const World& started) {
 
 void checkMemory(const SoakRun& run) {
     ASSERT_GE(run.held.size(), 2u);
-    ASSERT_GT(run.held.front(), 0) << "no /proc/self/statm";
+    ASSERT_GT(run.held.front(), 0) << "no count of the " << kHeldName;
     const long after = *std::max_element(run.held.begin() + 1, run.held.end());
     std::printf("soak: %d ticks in %.1f s (%.0f ticks/s); %s %.2f MB after the first %d ticks, at most "
                 "%.2f MB later; resident %.1f MB then, %.1f MB at the end\n",

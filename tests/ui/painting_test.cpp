@@ -250,6 +250,8 @@ TEST_F(PaintingTest, ARightOrMiddleButtonHeldOnAControlHoldsNothing) {
             SCOPED_TRACE(std::string(held == Qt::RightButton ? "right" : "middle") + " held on " +
                          place.what);
             clickOn("SpeedButton6"); // "Písek"
+            // The label still names what an earlier pass hovered over; only this pass's move may name it.
+            control<QLabel>("info")->clear();
             moveTo(place.at);
             press(held, place.at);
             ASSERT_EQ(world->state.painting, 0);

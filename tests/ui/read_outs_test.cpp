@@ -1,8 +1,6 @@
 // The two read-outs of the tool bar: the material under the cursor and the frame-rate label.
 #include "window_fixture.h"
 
-#include "ui/click_label.h"
-
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>

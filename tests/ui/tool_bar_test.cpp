@@ -2,7 +2,6 @@
 #include "window_fixture.h"
 
 #include <QStringList>
-#include <QToolButton>
 
 #include <initializer_list>
 
