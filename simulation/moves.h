@@ -1,6 +1,7 @@
 // Falling, rising and flowing (kinds 1 and 3), and the lifetime of kind-3 materials.
 #pragma once
 
+#include "world/helpers.h"
 #include "world/world.h"
 
 #include <array>
@@ -28,7 +29,10 @@ struct Motion {
     std::array<std::ptrdiff_t, 6> targetBytes{};
 };
 
-inline Motion motionOf(int32_t step, int32_t direction, bool falling, bool flows) {
+// The motion of a material that moves `step` rows at a time (weight / 10) and flows or not.
+inline Motion motionOf(int32_t step, bool flows) {
+    const int32_t direction = signOf(1, step); // a step of 0 counts as falling
+    const bool falling = direction == 1;
     const int64_t magnitude = step < 0 ? -int64_t{step} : int64_t{step};
     const int32_t span = magnitude <= 1               ? 1
                          : magnitude <= kGridLast / 2 ? static_cast<int32_t>(magnitude)

@@ -6,7 +6,6 @@
 #include "simulation/moves.h"
 #include "simulation/reactions.h"
 #include "simulation/swapper.h"
-#include "world/helpers.h"
 
 #include <algorithm>
 #include <array>
@@ -28,10 +27,8 @@ struct WorkingCopy {
 
 WorkingCopy workingCopy(const World& world, int32_t m) {
     const Tsur& record = world.material(m);
-    const int32_t step = record.weight / 10;
-    const int32_t direction = signOf(1, step);
     return {record.kind, record.color, record.weight, world.reactionRow(m),
-            motionOf(step, direction, direction == 1, record.flows != 0)};
+            motionOf(record.weight / 10, record.flows != 0)};
 }
 
 // What one tick needs while it sweeps: the World, and the working copy of every material's record,

@@ -1,7 +1,6 @@
 // Falling, rising, flowing and decaying.
 #include "scene.h"
 #include "simulation/moves.h"
-#include "world/helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +12,9 @@ namespace granulix::testing {
 namespace {
 
 // One move of the cell at (x, y) by `step` rows (down when positive), with the catalogue's weights.
-void moveStep(World& world, int32_t x, int32_t y, int32_t step, int32_t direction, bool falling, bool flows) {
+void moveStep(World& world, int32_t x, int32_t y, int32_t step, bool flows) {
     const auto weightOf = [&world](int32_t m) { return world.material(m).weight; };
-    moveCellAt(world, weightOf, world.cell(x, y), x, y, motionOf(step, direction, falling, flows));
+    moveCellAt(world, weightOf, world.cell(x, y), x, y, motionOf(step, flows));
 }
 
 constexpr int32_t kWall = 1, kSand = 2, kOil = 3, kPropane = 5, kWater = 7, kSteam = 62;
@@ -85,7 +84,7 @@ TEST(Moves, TriesInOrder) {
         s.put(100, 100, c.mover);
         const Tsur& m = s.w().material(c.mover);
         const int32_t step = m.weight / 10;
-        moveStep(s.w(), 100, 100, step, step < 0 ? -1 : 1, step >= 0, m.flows);
+        moveStep(s.w(), 100, 100, step, m.flows);
         EXPECT_EQ(s.material(c.toX, c.toY), c.mover);
         if (c.toX != 100 || c.toY != 100) {
             EXPECT_EQ(s.material(100, 100), 0);
@@ -168,7 +167,7 @@ TEST(Moves, DensitySwap) {
         s.put(99, 103, kWall);
         const int32_t step = s.w().material(c.upper).weight / 10;
         const bool falling = step >= 0;
-        moveStep(s.w(), 100, 100, step, falling ? 1 : -1, falling, s.w().material(c.upper).flows);
+        moveStep(s.w(), 100, 100, step, s.w().material(c.upper).flows);
         EXPECT_EQ(s.material(100, 100), c.swaps ? c.lower : c.upper);
         EXPECT_EQ(s.material(100, 101), c.swaps ? c.upper : c.lower);
         EXPECT_EQ(s.at(100, 100).timer, c.swaps ? 22 : 11);
@@ -183,7 +182,7 @@ TEST(Moves, RisingCellNeverSwapsWithEmptySpaceButAnEmptiedCellLiftsGas) {
     Scene s;
     s.fill(98, 94, 102, 99, kWall);
     s.put(100, 100, kPropane); // nothing above it is free, the empty cell below is not lighter
-    moveStep(s.w(), 100, 100, -6, -1, false, true);
+    moveStep(s.w(), 100, 100, -6, true);
     EXPECT_EQ(s.material(100, 100), kPropane);
 
     // A decaying wall that vanishes this turn, boxed in, with propane below: the gas moves up a row.
@@ -192,7 +191,7 @@ TEST(Moves, RisingCellNeverSwapsWithEmptySpaceButAnEmptiedCellLiftsGas) {
     t.put(100, 100, kDecayingWall).timer = 0;
     t.put(100, 101, kPropane);
     decayStep(t.w(), t.at(100, 100));
-    moveStep(t.w(), 100, 100, 2, 1, true, true);
+    moveStep(t.w(), 100, 100, 2, true);
     EXPECT_EQ(t.material(100, 100), kPropane);
     EXPECT_EQ(t.material(100, 101), 0);
     EXPECT_TRUE(t.at(100, 100).moved);
@@ -411,9 +410,7 @@ TEST(Moves, BothWaysOfMovingAgreeInsideTheGrid) {
     constexpr int32_t kX = 200, kY = 150, kSpan = 7;
     for (const int32_t mover : {kSand, kWater, kOil, kPropane, kSteam, kDecayingWall}) {
         const Tsur& record = a.w().material(mover);
-        const int32_t step = record.weight / 10;
-        const int32_t direction = signOf(1, step);
-        const Motion motion = motionOf(step, direction, direction == 1, record.flows != 0);
+        const Motion motion = motionOf(record.weight / 10, record.flows != 0);
         for (int trial = 0; trial < 300; ++trial) {
             for (int32_t x = kX - kSpan; x <= kX + kSpan; ++x)
                 for (int32_t y = kY - kSpan; y <= kY + kSpan; ++y)
