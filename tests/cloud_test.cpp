@@ -130,6 +130,8 @@ TEST(Cloud, ThresholdOf49OrMoreStopsTheRain) {
             }
             if (threshold >= 49)
                 EXPECT_EQ(drops, 0);
+            else if (threshold < 0)
+                EXPECT_EQ(drops, 1000); // every draw
             else
                 EXPECT_GT(drops, 0); // at 48 only a draw of 49 gets through
         }

@@ -355,6 +355,32 @@ TEST(Fire, IgnitionAtTheBoundTakesTheTargetsOwnBurnData) {
     EXPECT_EQ(c.burning, kOil);
 }
 
+// From index 4 with reach 3, index 2 takes two looks: its own and the one aimed at index 1, which lands
+// there too. Both count down a burnable cell, and the one that finds its countdown at zero ignites it.
+TEST(Fire, LooksPiledOnIndexTwoCountDownAndIgnite) {
+    struct Case {
+        int32_t timer;
+        bool ignites;
+        int32_t timerAfter; // of the oil, when it does not ignite
+    };
+    const Case cases[] = {{3, false, 1}, {2, false, 0}, {1, true, 0}, {0, true, 0}};
+    for (const bool vertical : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << "countdown " << c.timer << (vertical ? " (row)" : " (column)"));
+            Scene s;
+            const auto at = [&](int32_t pos) -> Cell& { return vertical ? s.at(100, pos) : s.at(pos, 100); };
+            at(2) = Cell{kOil, c.timer, 0, 0, 0, 0};
+            at(4) = Cell{kFire, 5, 0, 3, 0, 0};
+            fireStep(s.w(), vertical ? 100 : 4, vertical ? 4 : 100);
+            EXPECT_EQ(at(2).material, c.ignites ? kFire : kOil);
+            if (c.ignites)
+                EXPECT_EQ(at(2).burning, kOil);
+            else
+                EXPECT_EQ(at(2).timer, c.timerAfter);
+        }
+}
+
 TEST(Fire, EveryExposureInATickCounts) {
     Scene s;
     s.put(99, 100, kFire);

@@ -171,7 +171,9 @@ TEST(Moves, DensitySwap) {
         EXPECT_EQ(s.material(100, 100), c.swaps ? c.lower : c.upper);
         EXPECT_EQ(s.material(100, 101), c.swaps ? c.upper : c.lower);
         EXPECT_EQ(s.at(100, 100).timer, c.swaps ? 22 : 11);
+        EXPECT_EQ(s.at(100, 101).timer, c.swaps ? 11 : 22);
         EXPECT_EQ(s.at(100, 100).reach, 3); // reach stays with its place
+        EXPECT_EQ(s.at(100, 101).reach, 4);
         // Only a falling cell marks the two cells it swaps.
         EXPECT_EQ(s.at(100, 100).moved, c.swaps && falling ? 1 : 0);
         EXPECT_EQ(s.at(100, 101).moved, c.swaps && falling ? 1 : 0);

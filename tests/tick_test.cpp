@@ -76,6 +76,15 @@ TEST(Tick, ReactionChangesTheCellButTheTurnKeepsItsOldKind) {
     EXPECT_EQ(s.surface.pixel(20, 99), s.color(kPlant));
     EXPECT_FALSE(s.at(20, 99).moved);
     EXPECT_EQ(s.material(20, 99), kPlant);
+
+    // With room three rows down, the new plant (static by its own kind) goes on as the water would:
+    // straight down by water's step.
+    Scene t;
+    t.fill(19, 100, 21, 101, kPlant);
+    t.put(20, 99, kWater);
+    t.run();
+    EXPECT_EQ(t.material(20, 99), 0);
+    EXPECT_EQ(t.material(20, 102), kPlant);
 }
 
 // The result of a reaction takes its catalogue timer, reach and product (water's product is steam),
@@ -209,6 +218,24 @@ TEST(Tick, ReactionPassOrderAndMarks) {
     }
 }
 
+// Through the tick, a cell's turn first screens its four neighbours for a reaction; each of them alone
+// must get through the screen to the pass, the upper and the left one included.
+TEST(Tick, AnyOneNeighbourAloneStartsAReaction) {
+    const struct {
+        const char* what;
+        int32_t x, y;
+    } neighbours[] = {{"below", 50, 51}, {"above", 50, 49}, {"right", 51, 50}, {"left", 49, 50}};
+    for (const auto& n : neighbours) {
+        SCOPED_TRACE(n.what);
+        Scene s;
+        s.fill(44, 44, 56, 56, kWall);
+        s.put(50, 50, kWater);
+        s.put(n.x, n.y, kPlant);
+        s.run();
+        EXPECT_EQ(s.material(50, 50), kPlant);
+    }
+}
+
 // Before its reaction pass a moving cell's four neighbours are screened. A neighbour holding a number
 // outside 0..100 (or numbers whose bits together pass 100) must still reach the pass, which reads them
 // safely: the water reacts with the plant beside it, then sinks through the odd number below it, which
@@ -247,8 +274,11 @@ TEST(Tick, ConcreteTouchingOxygenBecomesWallAndDecaysAway) {
     s.fill(61, 61, 61, 61, kWall);
     s.fill(62, 60, 62, 60, kWall);
     s.run();
-    // The wall made by the reaction runs concrete's decay in the same turn: timer -1, no product.
+    // The wall made by the reaction runs concrete's decay in the same turn: timer -1, no product. It
+    // vanishes where it stands rather than falling into the free cells below.
     EXPECT_EQ(s.material(60, 60), 0);
+    for (int32_t y = 62; y <= 64; ++y)
+        EXPECT_EQ(s.material(60, y), 0) << "row " << y;
 }
 
 TEST(Tick, FrameRateLabel) {
@@ -265,6 +295,9 @@ TEST(Tick, SurfaceLargerThanTheGridIsSweptOnlyWithinIt) {
     s.put(500, 500, kWater);
     tick(s.w(), huge, s.pixels); // must stay inside the grid; the sanitizer build checks the reads
     EXPECT_EQ(s.material(500, 500), 0);
+    // The sweep ends at its sink row, 999, the last that leaves a row below it inside the grid. The sand
+    // falls three rows, into row 1000, which no sweep reaches, and stays there.
+    EXPECT_EQ(s.material(999, 1000), kSand);
 }
 
 } // namespace
