@@ -41,6 +41,7 @@ TEST(FrameRateMeterTest, RateOfEvenlySpacedEvents) {
         {"100 ms for a second", every(100, 5000, 6000), 10},
         {"one event a second", every(1000, 0, 3000), 1},
         {"1 ms for two seconds", every(1, 0, 2000), 1000},
+        {"35 ms for a second: 28.6 rounds to 29", every(35, 0, 1015), 29},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -112,6 +112,15 @@ TEST_F(PaletteTest, RightClickOnTheSliderOpensNoMenu) {
     EXPECT_EQ(world->state.rainThreshold, 0);
 }
 
+// A click on the slider's track below the thumb steps the threshold by one, as the arrow does.
+TEST_F(PaletteTest, ClickOnTheSlidersTrackStepsByOne) {
+    auto* slider = control<QScrollBar>("ScrollBar1");
+    const QPoint track = slider->mapTo(window.get(), QPoint(slider->width() / 2, slider->height() / 2));
+    press(Qt::LeftButton, track);
+    release(Qt::LeftButton, track);
+    EXPECT_EQ(world->state.rainThreshold, 1);
+}
+
 QImage picture(QAbstractButton* b) {
     return b->icon().pixmap(32, 32).toImage();
 }

@@ -165,6 +165,18 @@ TEST_F(ReadOutTest, PressOnTheFrameRateLabelReleasedElsewhereIsNoClick) {
     }
 }
 
+// A right click while the left button is held on the label leaves the left press a click.
+TEST_F(ReadOutTest, ARightClickDuringALeftPressOnTheLabelLeavesItAClick) {
+    QLabel* label = control<QLabel>("Label1");
+    const QPoint onLabel = label->mapTo(window.get(), label->rect().center());
+    moveTo(onLabel);
+    press(Qt::LeftButton, onLabel);
+    press(Qt::RightButton, onLabel);
+    release(Qt::RightButton, onLabel);
+    release(Qt::LeftButton, onLabel);
+    EXPECT_EQ(world->fpsPrefix, "LOL: ");
+}
+
 TEST_F(ReadOutTest, RightClickOnTheFrameRateLabelIsNoClick) {
     QTest::mouseClick(control<QLabel>("Label1"), Qt::RightButton);
     EXPECT_EQ(world->fpsPrefix, "FPS: ");

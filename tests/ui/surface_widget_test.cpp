@@ -177,6 +177,16 @@ TEST(SurfaceWidgetTest, APressWithNoMoveBeforeItIsAMoveThereFirst) {
     EXPECT_EQ(seen, QStringList({"move 200,118", "down 200,118", "move 50,60", "down 50,60"}));
 }
 
+// A left release the surface never saw (let go where no window heard it): the next move shows the button
+// up, and the surface no longer follows the cursor past its edges.
+TEST(SurfaceWidgetTest, AMoveWithTheLeftButtonUpEndsTheFollowing) {
+    SurfaceWidget widget(425, 305);
+    QSignalSpy moves(&widget, &SurfaceWidget::mouseMove);
+    sendMouse(widget, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseMove, {430, 310}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(moves.count(), 1) << "only the press's own move";
+}
+
 TEST(SurfaceWidgetTest, PixelReadsOutsideTheSurfaceGiveZero) {
     SurfaceWidget widget(425, 305);
     for (auto [x, y] : {std::pair{-1, 0}, {425, 0}, {0, -1}, {0, 305}})
