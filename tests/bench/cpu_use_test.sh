@@ -37,16 +37,19 @@ check "keep over a file: message" "cpu_use: CPU_USE_KEEP: cannot keep screenshot
 check "the program was never started" "" "$(ls "$work/started" 2>/dev/null)"
 
 # A bare name is the program in this folder, not one of that name on PATH. Both stand-ins leave a mark
-# and exit, so the run ends as soon as the one started has gone (this needs the X server).
-if command -v Xvfb >/dev/null 2>&1; then
-    mkdir "$work/here" "$work/on-path"
-    printf '#!/bin/sh\ntouch "%s/started-here"\n' "$work" >"$work/here/granulix"
-    printf '#!/bin/sh\ntouch "%s/started-on-path"\n' "$work" >"$work/on-path/granulix"
-    chmod +x "$work/here/granulix" "$work/on-path/granulix"
-    output=$(cd "$work/here" && PATH="$work/on-path:$PATH" "$cpu_use" granulix 2>&1)
-    check "a bare name: exit status" 1 "$?"
+# and exit, so the run ends as soon as the one started has gone. This needs the X server and the tools
+# cpu_use.sh asks for; where one is missing, it says so before starting anything and the case is skipped.
+mkdir "$work/here" "$work/on-path"
+printf '#!/bin/sh\ntouch "%s/started-here"\n' "$work" >"$work/here/granulix"
+printf '#!/bin/sh\ntouch "%s/started-on-path"\n' "$work" >"$work/on-path/granulix"
+chmod +x "$work/here/granulix" "$work/on-path/granulix"
+output=$(cd "$work/here" && PATH="$work/on-path:$PATH" "$cpu_use" granulix 2>&1)
+status=$?
+case $output in *"is not installed"*) echo "skipped the bare-name case: $output" ;; *)
+    check "a bare name: exit status" 1 "$status"
     check "a bare name: the program here was started" "$work/started-here" "$(ls "$work/started-here" 2>&1)"
     check "a bare name: not the one on PATH" "" "$(ls "$work/started-on-path" 2>/dev/null)"
-fi
+    ;;
+esac
 
 finish
