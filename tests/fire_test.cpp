@@ -310,6 +310,16 @@ TEST(Fire, NegativeTimersAreWornDownForeverAndNeverCatch) {
     EXPECT_EQ(s.at(100, 100).timer, -201);
 }
 
+// One axis through (100, 100), for cases that run along a row and again along a column: a position is
+// a column on row 100, or a row on column 100.
+struct Axis {
+    Scene& s;
+    bool vertical;
+    Cell& at(int32_t pos) const { return vertical ? s.at(100, pos) : s.at(pos, 100); }
+    void fireStepAt(int32_t pos) const { fireStep(s.w(), vertical ? 100 : pos, vertical ? pos : 100); }
+    const char* name() const { return vertical ? " (row)" : " (column)"; }
+};
+
 // Walls along the axis through a fire near the left or top edge; their timers count the exposures.
 struct EdgeCase {
     const char* name;
@@ -329,16 +339,15 @@ TEST(Fire, LeftwardAndUpwardTargetsStopAtTwo) {
     };
     for (const bool vertical : {false, true}) {
         for (const EdgeCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (vertical ? " (row)" : " (column)"));
             Scene s;
-            const auto at = [&](int32_t pos) -> Cell& { return vertical ? s.at(100, pos) : s.at(pos, 100); };
+            const Axis axis{s, vertical};
+            SCOPED_TRACE(std::string(c.name) + axis.name());
             for (int32_t p : c.positions)
-                at(p) = Cell{kWall, -1, 0, 0, 0, 0};
-            Cell& f = at(c.firePos);
-            f = Cell{kFire, 5, 0, 3, 0, 0};
-            fireStep(s.w(), vertical ? 100 : c.firePos, vertical ? c.firePos : 100);
+                axis.at(p) = Cell{kWall, -1, 0, 0, 0, 0};
+            axis.at(c.firePos) = Cell{kFire, 5, 0, 3, 0, 0};
+            axis.fireStepAt(c.firePos);
             for (size_t i = 0; i < c.positions.size(); ++i)
-                EXPECT_EQ(at(c.positions[i]).timer, c.timersAfterTurn[i]) << "at " << c.positions[i];
+                EXPECT_EQ(axis.at(c.positions[i]).timer, c.timersAfterTurn[i]) << "at " << c.positions[i];
         }
     }
 }
@@ -366,18 +375,17 @@ TEST(Fire, LooksPiledOnIndexTwoCountDownAndIgnite) {
     const Case cases[] = {{3, false, 1}, {2, false, 0}, {1, true, 0}, {0, true, 0}};
     for (const bool vertical : {false, true})
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message()
-                         << "countdown " << c.timer << (vertical ? " (row)" : " (column)"));
             Scene s;
-            const auto at = [&](int32_t pos) -> Cell& { return vertical ? s.at(100, pos) : s.at(pos, 100); };
-            at(2) = Cell{kOil, c.timer, 0, 0, 0, 0};
-            at(4) = Cell{kFire, 5, 0, 3, 0, 0};
-            fireStep(s.w(), vertical ? 100 : 4, vertical ? 4 : 100);
-            EXPECT_EQ(at(2).material, c.ignites ? kFire : kOil);
+            const Axis axis{s, vertical};
+            SCOPED_TRACE(::testing::Message() << "countdown " << c.timer << axis.name());
+            axis.at(2) = Cell{kOil, c.timer, 0, 0, 0, 0};
+            axis.at(4) = Cell{kFire, 5, 0, 3, 0, 0};
+            axis.fireStepAt(4);
+            EXPECT_EQ(axis.at(2).material, c.ignites ? kFire : kOil);
             if (c.ignites)
-                EXPECT_EQ(at(2).burning, kOil);
+                EXPECT_EQ(axis.at(2).burning, kOil);
             else
-                EXPECT_EQ(at(2).timer, c.timerAfter);
+                EXPECT_EQ(axis.at(2).timer, c.timerAfter);
         }
 }
 
