@@ -2,7 +2,7 @@
 #include "scene.h"
 
 #include "simulation/brush.h"
-#include "simulation/mouse.h"
+#include "simulation/input.h"
 #include "world/helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tools/scene_script.h"
 
 #include "simulation/brush.h"
-#include "simulation/mouse.h"
+#include "simulation/input.h"
 #include "simulation/tick.h"
 #include "tools/message_text.h"
 #include "tools/png_writer.h"
@@ -373,16 +373,16 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         w.emissionAt(narrow(v[0]), narrow(v[1])) = narrow(v[2]);
     } else if (command == "select") {
         if (auto f = fixed({kMaterial}); !f.empty()) return f;
-        w.state.selectedMaterial = narrow(v[0]);
+        selectMaterial(w, narrow(v[0]));
     } else if (command == "radius") {
         if (auto f = fixed({kRadius}); !f.empty()) return f;
-        w.state.brushRadius = narrow(v[0]);
+        setBrushRadius(w, narrow(v[0]));
     } else if (command == "rain") {
         if (auto f = fixed({kRain}); !f.empty()) return f;
-        w.state.rainThreshold = narrow(v[0]);
+        setRainThreshold(w, narrow(v[0]));
     } else if (command == "pause") {
         if (auto f = fixed({}); !f.empty()) return f;
-        w.paused = w.paused ? 0 : 1;
+        togglePause(w);
     } else if (command == "seed") {
         if (auto f = fixed({kSeed}); !f.empty()) return f;
         w.randomSeed = static_cast<uint32_t>(v[0]);
@@ -406,7 +406,7 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         brushEvents_ += n;
         ProgressLine progress(options_, line.number, command, n);
         for (uint64_t i = 0; i < n; ++i) {
-            brushStamp(w, pixels_);
+            brushEvent(w, pixels_);
             progress.at(i + 1);
         }
     } else if (command == "tick") {

@@ -1,7 +1,6 @@
 #include "ui/wd_hlavni_okno.h"
 
-#include "simulation/brush.h"
-#include "simulation/mouse.h"
+#include "simulation/input.h"
 #include "simulation/tick.h"
 #include "ui/brush_timer.h"
 #include "ui/click_label.h"
@@ -268,7 +267,7 @@ void Twd_main::DXDraw1MouseUp(Qt::MouseButton, QPoint) {
 }
 
 void Twd_main::followPainting() {
-    Timer1->setPainting(world_.state.painting != 0);
+    Timer1->setPainting(isPainting(world_));
 }
 
 void Twd_main::DXTimer1Timer() {
@@ -277,7 +276,7 @@ void Twd_main::DXTimer1Timer() {
 }
 
 void Twd_main::Timer1Timer() {
-    brushStamp(world_, pixels_);
+    brushEvent(world_, pixels_);
 }
 
 void Twd_main::ToolButton1Click() {
@@ -285,7 +284,7 @@ void Twd_main::ToolButton1Click() {
 }
 
 void Twd_main::brushSizeClick(const BrushSizeRow& row) {
-    world_.state.brushRadius = row.radius;
+    setBrushRadius(world_, row.radius);
     for (const BrushSizeRow& other : brushSizeRows())
         brushSizeButton(other)->setHeld(false);
     brushSizeButton(row)->setHeld(true);
@@ -294,10 +293,10 @@ void Twd_main::brushSizeClick(const BrushSizeRow& row) {
 void Twd_main::paletteClick(const PaletteRow& row) {
     switch (row.action) {
     case PaletteAction::SelectMaterial:
-        world_.state.selectedMaterial = row.material;
+        selectMaterial(world_, row.material);
         break;
     case PaletteAction::TogglePause:
-        world_.paused = world_.paused ? 0 : 1;
+        togglePause(world_);
         break;
     }
 }
@@ -307,11 +306,11 @@ void Twd_main::SpeedButton2MouseDown(Qt::MouseButton button) {
 }
 
 void Twd_main::ScrollBar1Change(int position) {
-    world_.state.rainThreshold = position;
+    setRainThreshold(world_, position);
 }
 
 void Twd_main::Label1Click() {
-    world_.fpsPrefix = "LOL: ";
+    clickFrameRateLabel(world_);
 }
 
 } // namespace granulix::ui

@@ -5,7 +5,7 @@
 
 #include "simulation/brush.h"
 #include "simulation/fire.h"
-#include "simulation/mouse.h"
+#include "simulation/input.h"
 
 #include <gtest/gtest.h>
 
