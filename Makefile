@@ -6,11 +6,15 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 WERROR     := $(if $(CI),ON,OFF)
 
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            qt6-base-dev qt6-svg-dev libgl-dev clang-14 libclang-rt-14-dev \
-            xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
+# What building and starting the window needs, and no more: a first `make run` installs only these.
+RUN_PACKAGES  := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libpng-dev zlib1g-dev \
+                 fonts-dejavu-core
+# The rest, for the tests, the sanitizer and fuzzer builds, the window under a virtual X server and the
+# benchmarks.
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev \
+                 xvfb xdotool imagemagick x11-utils xauth
 
-.PHONY: all deps build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean
+.PHONY: all deps deps-run build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean
 # The test phases run one after the other, in the order given; each builds with $(JOBS) jobs itself.
 .NOTPARALLEL:
 
@@ -20,17 +24,24 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:ch
 
 all: build
 
-deps:
-	@scripts/ensure-packages.sh $(PACKAGES)
+deps-run:
+	@scripts/ensure-packages.sh $(RUN_PACKAGES)
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRANULIX_WERROR=$(WERROR)
+deps: deps-run
+	@scripts/ensure-packages.sh $(TEST_PACKAGES)
 
-build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
+# `make run` on a fresh checkout configures without the tests and benchmarks and builds the program
+# alone; `make build` (and every test target) turns them on in the same folder, so nothing is built twice.
+run: deps-run
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DGRANULIX_TESTS=OFF -DGRANULIX_BENCH=OFF -DGRANULIX_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS) --target granulix
 	$(BUILD)/granulix
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRANULIX_TESTS=ON -DGRANULIX_BENCH=ON \
+	      -DGRANULIX_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test: the unit, scene and soak tests, the same under the sanitizers, and a minute of fuzzing.
 test: test-unit test-asan test-fuzz

@@ -1,4 +1,5 @@
 // Granulix: a falling-sand toy in one window.
+#include "ui/command_line.h"
 #include "ui/wd_hlavni_okno.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,6 +47,8 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = granulix::ui::answerCommandLine(argc, argv)) return *status;
+
     qtMessages = qInstallMessageHandler(startUpMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessages);

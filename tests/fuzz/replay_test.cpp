@@ -31,7 +31,7 @@ std::string bytesOf(const fs::path& path) {
     return bytes.str();
 }
 
-TEST(FuzzReplay, SeedsArePlayedAndTheCrowdedOnesRunToTheirEnd) {
+TEST(FuzzReplay, SeedsAndKeptFindingsArePlayedAndTheCrowdedOnesRunToTheirEnd) {
     SceneRunner runner(limits());
     const std::vector<fs::path> crowded = filesIn(kSourceDir / "tests/fuzz/corpus");
     ASSERT_FALSE(crowded.empty());
@@ -51,14 +51,9 @@ TEST(FuzzReplay, SeedsArePlayedAndTheCrowdedOnesRunToTheirEnd) {
             EXPECT_NE(err.str().find("the limit of"), std::string::npos) << err.str();
         }
     }
-}
-
-// Every file under regressions/ is an input the fuzzer once crashed on, kept as it was found.
-TEST(FuzzReplay, InputsThatOnceCrashedPlayWithoutHarm) {
-    const std::vector<fs::path> inputs = filesIn(kSourceDir / "tests/fuzz/regressions");
-    if (inputs.empty()) GTEST_SKIP() << "no input the fuzzer crashed on has been kept yet";
-    SceneRunner runner(limits());
-    for (const fs::path& input : inputs) {
+    // Every file under regressions/ is an input the fuzzer once crashed on, kept as it was found: it
+    // plays, or stops at a fault reported in one line.
+    for (const fs::path& input : filesIn(kSourceDir / "tests/fuzz/regressions")) {
         SCOPED_TRACE(input.filename().string());
         std::ostringstream out, err;
         const Played played = playInput(runner, bytesOf(input), out, err);
