@@ -9,8 +9,10 @@ WERROR     := $(if $(CI),ON,OFF)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev libgl-dev clang-14 libclang-rt-14-dev \
             xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
+# Only for the tests and `make bench`: Google Benchmark's compare.py and what it runs on.
+TEST_PACKAGES := libbenchmark-tools python3-scipy
 
-.PHONY: all deps build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean
+.PHONY: all deps deps-test build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean
 # The test phases run one after the other, in the order given; each builds with $(JOBS) jobs itself.
 .NOTPARALLEL:
 
@@ -22,6 +24,9 @@ all: build
 
 deps:
 	@scripts/ensure-packages.sh $(PACKAGES)
+
+deps-test:
+	@scripts/ensure-packages.sh $(TEST_PACKAGES)
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRANULIX_WERROR=$(WERROR)
@@ -35,7 +40,7 @@ run: build
 # Every test: the unit, scene and soak tests, the same under the sanitizers, and a minute of fuzzing.
 test: test-unit test-asan test-fuzz
 
-test-unit: build
+test-unit: build deps-test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its own.
@@ -63,7 +68,7 @@ fuzz: build-fuzz
 test-fuzz: build-fuzz
 	scripts/run-fuzz.sh $(BUILD_FUZZ) 60
 
-bench: build
+bench: build deps-test
 	scripts/run-bench.sh $(BUILD)
 
 clean:
