@@ -117,6 +117,15 @@ for target in no/such/folder/results.md taken.md; do
     esac
 done
 check "cannot write: no temporary file left" "" "$(ls -A . taken.md | grep '^\.results-')"
+# A write that fails part-way (a full disk, here a file size limit smaller than the table) leaves the
+# earlier results.md whole.
+if prlimit --fsize=200 true >/dev/null 2>&1; then
+    prlimit --fsize=200 "$script" run.json results.md >out 2>&1
+    check "part-way: exit status" 1 "$?"
+    check "part-way: message" "write_results.py: cannot write results.md: File too large" "$(cat out)"
+    check "part-way: results.md untouched" "" "$(cmp before.md results.md 2>&1)"
+    check "part-way: no temporary file left" "" "$(ls -A | grep '^\.results-')"
+fi
 
 # Usage: two arguments.
 "$script" run.json >out 2>&1
