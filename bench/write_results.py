@@ -74,8 +74,8 @@ def runs(benchmarks, path):
         where += f" ({name})"
         if entry.get("error_occurred"):
             raise ResultsError(f"{where} failed: {entry.get('error_message', 'no message')}")
-        family = entry.get("family_index")
-        order = (family, entry.get("per_family_instance_index", 0)) if isinstance(family, int) else (index, 0)
+        family, instance = entry.get("family_index"), entry.get("per_family_instance_index", 0)
+        order = (family, instance) if isinstance(family, int) and isinstance(instance, int) else (index, 0)
         run = by_name.setdefault(name, Run(name, order))
         repetitions = entry.get("repetitions")
         if isinstance(repetitions, int) and repetitions > 0:
@@ -85,7 +85,7 @@ def runs(benchmarks, path):
             run.cv = number(entry, "cpu_time", where)
         elif kind in ("median", "repetition"):
             unit = entry.get("time_unit")
-            if unit not in NS_PER_UNIT:
+            if not isinstance(unit, str) or unit not in NS_PER_UNIT:
                 raise ResultsError(f'{where}: unknown "time_unit" {json.dumps(unit)}')
             time_ns = number(entry, "cpu_time", where) * NS_PER_UNIT[unit]
             if kind == "median":
@@ -120,7 +120,8 @@ def machine_line(context):
     if isinstance(cpus, int):
         parts.append(f"{cpus} CPUs" + (f" at {mhz:.0f} MHz" if isinstance(mhz, (int, float)) else ""))
     caches = []
-    for cache in context.get("caches") or []:
+    listed = context.get("caches")
+    for cache in listed if isinstance(listed, list) else []:
         if isinstance(cache, dict) and all(isinstance(cache.get(k), int) for k in ("level", "size")):
             size = cache["size"] // 1024
             shown = f"{size // 1024} MiB" if size >= 1024 and size % 1024 == 0 else f"{size} KiB"
@@ -160,8 +161,9 @@ def markdown(context, runs_in_order):
     against = []
     for fast, reference in FAST_AND_REFERENCE:
         if fast in medians and reference in medians:
-            ratio = divide(medians[fast], medians[reference])
-            against.append(f"{fast} {show_ratio(ratio)} of {reference} ({show_ratio(1 / ratio)} x as fast)")
+            share = show_ratio(divide(medians[fast], medians[reference]))
+            speedup = show_ratio(divide(medians[reference], medians[fast]))
+            against.append(f"{fast} {share} of {reference} ({speedup} x as fast)")
     if against:
         lines += ["", "Against the plain reference tick: " + "; ".join(against) + "."]
     return "\n".join(lines) + "\n"
