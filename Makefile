@@ -11,8 +11,8 @@ RUN_PACKAGES  := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl
                  fonts-dejavu-core
 # The rest, for the tests, the sanitizer and fuzzer builds, the window under a virtual X server and the
 # benchmarks.
-TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev \
-                 xvfb xdotool imagemagick x11-utils xauth
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev libbenchmark-tools python3-scipy \
+                 clang-14 libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth
 
 .PHONY: all deps deps-run build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean
 # The test phases run one after the other, in the order given; each builds with $(JOBS) jobs itself.

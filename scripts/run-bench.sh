@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs granulix-bench with repetitions and writes the median table to bench/results.md, with a chart of
-# it in bench/results.svg (what `make bench` does).
+# Runs granulix-bench with repetitions (what `make bench` does), keeps Google Benchmark's JSON of the run
+# in BUILD_DIR/bench.json and writes its summary to bench/results.md.
 #
 #   scripts/run-bench.sh [BUILD_DIR]
 #
@@ -39,8 +39,13 @@ bench=$(realpath -- "$build")/granulix-bench
 "$bench" --benchmark_list_tests=true 2>/dev/null | grep -qx memory_pass ||
     fail "'$bench' is not a granulix-bench that runs here"
 
+json=$(realpath -- "$build")/bench.json
+
 cd "$(dirname "$0")/.."
+# The JSON takes the place of the last one only once the run is complete.
 "$bench" "--benchmark_repetitions=$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving=true "--benchmark_min_time=$min_time" \
-    --results=bench/results.md --chart=bench/results.svg
-echo "Wrote bench/results.md and bench/results.svg"
+    "--benchmark_out=$json.part" --benchmark_out_format=json
+mv -- "$json.part" "$json"
+/usr/bin/python3 bench/write_results.py "$json" bench/results.md
+echo "Wrote $json and bench/results.md"
