@@ -21,16 +21,16 @@ void fillRandomly(World& world, const int32_t (&mix)[N], std::mt19937& random, i
             put(world, x, y, mix[pick(random)]);
 }
 
-constexpr int32_t kBusyMix[] = {2, 7, 3, 5, 30};
+constexpr int32_t kBusyMix[] = {kSand, kWater, kOil, kPropane, kAcid};
 
 // Walls three cells thick: a step of 3 jumps over anything thinner.
 void basin(World& world) {
     for (int32_t x = 1; x <= 424; ++x)
         for (int32_t y = 300; y <= 305; ++y)
-            put(world, x, y, 1);
+            put(world, x, y, kWall);
     for (int32_t y = 1; y <= 299; ++y)
         for (int32_t x : {1, 2, 3, 422, 423, 424})
-            put(world, x, y, 1);
+            put(world, x, y, kWall);
 }
 
 } // namespace
@@ -59,10 +59,12 @@ std::unique_ptr<World> basinWorld() {
 std::unique_ptr<World> infernoWorld() {
     auto world = emptyWorld();
     std::mt19937 random(4242);
-    const int32_t mix[] = {3, 12, 60, 8, 14, 16, 18, 20, 22, 24, 26};
+    const int32_t mix[] = {kOil,           kNapalm,          kSpirit,          kGreenSmokeBomb,
+                           kRedSmokeBomb,  kYellowSmokeBomb, kPurpleSmokeBomb, kBlueSmokeBomb,
+                           kGreySmokeBomb, kWhiteWax,        kRedWax};
     fillRandomly(*world, mix, random, 1, kSurfaceWidth - 1, kSurfaceHeight);
     // Explosives already burning: they turn into explosions over the measured ticks.
-    const int32_t explosives[] = {29, 40, 47};
+    const int32_t explosives[] = {kDynamite, kC4, kSemtex};
     std::uniform_int_distribution<int32_t> column(1, kSurfaceWidth - 1), row(1, kSurfaceHeight),
         burnLeft(1, 20);
     // A cell of the mix that nothing has been placed on yet: 200 distinct burning cells, then explosions
@@ -86,7 +88,7 @@ std::unique_ptr<World> infernoWorld() {
         c.burning = burnt;
     }
     // And a few explosions already expanding.
-    const int32_t explosions[] = {28, 39, 42};
+    const int32_t explosions[] = {kSmallExplosion, kMediumExplosion, kLargeExplosion};
     for (int i = 0; i < 6; ++i) {
         Cell& c = freeCell();
         c.material = explosions[i % 3];

@@ -109,7 +109,7 @@ void stamp(benchmark::State& state, int32_t radius) {
     lockSurface(frame.pixels, frame.surface);
     unlockSurface(frame.pixels);
     world->state.painting = 1;
-    world->state.selectedMaterial = 2;
+    world->state.selectedMaterial = kSand;
     world->state.brushRadius = radius;
     world->mouseX = 200;
     world->mouseY = 150;

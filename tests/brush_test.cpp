@@ -78,8 +78,9 @@ TEST(Brush, RadiusOneStampsCentreAndNeighboursWithCatalogueTimerAndReach) {
         int32_t timer, reach; // as the catalogue lists them
         uint32_t color;
     };
-    for (const Case& c : {Case{2, -1, 0, makeColor(248, 205, 33)}, Case{4, 2, 3, makeColor(198, 20, 0)},
-                          Case{3, 0, 4, makeColor(103, 44, 50)}}) {
+    for (const Case& c :
+         {Case{kSand, -1, 0, makeColor(248, 205, 33)}, Case{kFire, 2, 3, makeColor(198, 20, 0)},
+          Case{kOil, 0, 4, makeColor(103, 44, 50)}}) {
         SCOPED_TRACE(c.material);
         PaintScene s;
         s.at(101, 101).product = 9; // a leftover the brush must not touch
@@ -127,20 +128,20 @@ TEST(Brush, PointsPerStampFollowTheAngleSteps) {
 
         // The stamp writes exactly those points and the centre.
         PaintScene s;
-        s.paint(300, 300, 7, radius);
+        s.paint(300, 300, kWater, radius);
         EXPECT_EQ(s.occupied(), distinct);
     }
 }
 
 TEST(Brush, RingsAreCappedSoAHugeRadiusStillEnds) {
     PaintScene capped;
-    capped.paint(400, 400, 2, kMaxBrushRadius);
-    EXPECT_EQ(capped.material(400, 400 + kMaxBrushRadius), 2) << "the last ring is stamped";
+    capped.paint(400, 400, kSand, kMaxBrushRadius);
+    EXPECT_EQ(capped.material(400, 400 + kMaxBrushRadius), kSand) << "the last ring is stamped";
     EXPECT_EQ(capped.material(400, 401 + kMaxBrushRadius), 0);
     for (int32_t radius : {37, 1000, INT_MAX}) {
         SCOPED_TRACE(radius);
         PaintScene s;
-        s.paint(400, 400, 2, radius);
+        s.paint(400, 400, kSand, radius);
         EXPECT_EQ(s.occupied(), capped.occupied());
     }
     int visits = 0;
@@ -149,7 +150,7 @@ TEST(Brush, RingsAreCappedSoAHugeRadiusStillEnds) {
 }
 
 TEST(Brush, RightButtonPaintsCloudsThatRainTheSelectedMaterial) {
-    for (auto [selected, product] : {std::pair{3, 3}, {0, 0}, {7, 7}}) {
+    for (auto [selected, product] : {std::pair{kOil, kOil}, {kEmpty, kEmpty}, {kWater, kWater}}) {
         SCOPED_TRACE(selected);
         PaintScene s;
         s.paint(150, 60, selected, 1, /*right=*/true);
@@ -166,10 +167,10 @@ TEST(Brush, RightButtonPaintsCloudsThatRainTheSelectedMaterial) {
 
 TEST(Brush, EraserEmptiesCellsAndBlacksOutTheCentre) {
     PaintScene s;
-    s.fill(40, 40, 60, 60, 4); // fire: a timer and a reach to clear
-    s.run();                   // draws the fire
-    ASSERT_EQ(s.surface.pixel(50, 50), s.color(4));
-    s.paint(50, 50, 0, 1);
+    s.fill(40, 40, 60, 60, kFire); // a timer and a reach to clear
+    s.run();                       // draws the fire
+    ASSERT_EQ(s.surface.pixel(50, 50), s.color(kFire));
+    s.paint(50, 50, kEmpty, 1);
     for (auto [dx, dy] : kRing1) {
         const Cell& cell = s.at(static_cast<int32_t>(50 + dx), static_cast<int32_t>(50 + dy));
         EXPECT_EQ(cell.material, 0);
@@ -178,8 +179,8 @@ TEST(Brush, EraserEmptiesCellsAndBlacksOutTheCentre) {
     }
     EXPECT_EQ(s.at(50, 50).material, 0);
     EXPECT_EQ(s.surface.pixel(50, 50), 0u);
-    EXPECT_EQ(s.surface.pixel(51, 50), s.color(4)); // ring points are not drawn at once
-    EXPECT_EQ(s.at(52, 50).material, 4);
+    EXPECT_EQ(s.surface.pixel(51, 50), s.color(kFire)); // ring points are not drawn at once
+    EXPECT_EQ(s.at(52, 50).material, kFire);
 }
 
 TEST(Brush, CursorAtOrLeftOfTheEdgeStampsTheCornerAndOnlyInnerRingPoints) {
@@ -196,10 +197,10 @@ TEST(Brush, CursorAtOrLeftOfTheEdgeStampsTheCornerAndOnlyInnerRingPoints) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::Message() << c.mouseX << "," << c.mouseY << " r" << c.radius);
         PaintScene s;
-        s.paint(c.mouseX, c.mouseY, 2, c.radius);
+        s.paint(c.mouseX, c.mouseY, kSand, c.radius);
         EXPECT_EQ(s.occupied(), c.cells);
         const auto [cx, cy] = *c.cells.begin();
-        EXPECT_EQ(s.surface.pixel(static_cast<int32_t>(cx), static_cast<int32_t>(cy)), s.color(2));
+        EXPECT_EQ(s.surface.pixel(static_cast<int32_t>(cx), static_cast<int32_t>(cy)), s.color(kSand));
     }
 }
 
@@ -221,7 +222,7 @@ TEST(Brush, DragsBeyondTheGridNeverWriteOutsideIt) {
         SCOPED_TRACE(::testing::Message() << c.mouseX << "," << c.mouseY);
         PaintScene s;
         const auto reactions = s.world->reactions;
-        s.paint(c.mouseX, c.mouseY, 2, 2);
+        s.paint(c.mouseX, c.mouseY, kSand, 2);
         const std::set<Offset> cells = s.occupied();
         // The centre, and the ring points that lie on the grid past its first row and column; a write
         // past an edge would land in another column and show here as a cell too many.
@@ -244,7 +245,7 @@ TEST(Brush, DragsBeyondTheGridNeverWriteOutsideIt) {
     }
     // The widest brush at the far corner stays inside as well.
     PaintScene s;
-    s.paint(20000, 20000, 2, kMaxBrushRadius);
+    s.paint(20000, 20000, kSand, kMaxBrushRadius);
     for (const auto& [x, y] : s.occupied())
         EXPECT_TRUE(x > 1000 - 37 && y > 1000 - 37);
 }
@@ -252,22 +253,22 @@ TEST(Brush, DragsBeyondTheGridNeverWriteOutsideIt) {
 TEST(Brush, StampKeepsTheFieldsItDoesNotPaint) {
     PaintScene s;
     Cell& cell = s.at(70, 80);
-    cell = Cell{3, 0, 1, 4, 12, 7};
+    cell = Cell{kOil, 0, 1, 4, 12, 7};
     s.world->emissionAt(70, 80) = 5;
 
     // A cloud takes the selected material as its product; the mark and the burning material stay.
-    s.paint(70, 80, 15, 0, /*right=*/true);
+    s.paint(70, 80, kGunpowder, 0, /*right=*/true);
     EXPECT_EQ(cell.material, kCloud);
-    EXPECT_EQ(cell.product, 15);
+    EXPECT_EQ(cell.product, kGunpowder);
     EXPECT_EQ(cell.moved, 1);
     EXPECT_EQ(cell.burning, 7);
 
     // Sand over the cloud keeps the cloud's product.
-    s.paint(70, 80, 2, 0);
-    EXPECT_EQ(cell.material, 2);
+    s.paint(70, 80, kSand, 0);
+    EXPECT_EQ(cell.material, kSand);
     EXPECT_EQ(cell.timer, -1);
     EXPECT_EQ(cell.reach, 0);
-    EXPECT_EQ(cell.product, 15);
+    EXPECT_EQ(cell.product, kGunpowder);
     EXPECT_EQ(cell.moved, 1);
     EXPECT_EQ(cell.burning, 7);
     EXPECT_EQ(s.world->emissionAt(70, 80), 5);
@@ -275,12 +276,12 @@ TEST(Brush, StampKeepsTheFieldsItDoesNotPaint) {
 
 TEST(Brush, StampCellWritesOneCell) {
     Scene s;
-    s.w().state.selectedMaterial = 30;
+    s.w().state.selectedMaterial = kAcid;
     stampCell(s.w(), 0, 1000, kCloud);
     EXPECT_EQ(s.at(0, 1000).material, kCloud);
-    EXPECT_EQ(s.at(0, 1000).product, 30);
-    stampCell(s.w(), 1000, 0, 60);
-    EXPECT_EQ(s.at(1000, 0).material, 60);
+    EXPECT_EQ(s.at(0, 1000).product, kAcid);
+    stampCell(s.w(), 1000, 0, kSpirit);
+    EXPECT_EQ(s.at(1000, 0).material, kSpirit);
     EXPECT_EQ(s.at(1000, 0).timer, 2); // spirit withstands two exposures
     EXPECT_EQ(s.at(1000, 0).reach, 1);
     EXPECT_EQ(s.at(1000, 0).product, 0);
@@ -289,11 +290,11 @@ TEST(Brush, StampCellWritesOneCell) {
 TEST(Brush, PausedWorldStillTakesTheStamp) {
     PaintScene s;
     s.w().paused = 1;
-    s.paint(100, 100, 2, 1);
+    s.paint(100, 100, kSand, 1);
     EXPECT_EQ(s.occupied(), around(100, 100, {kRing1}));
     s.run(3);
     EXPECT_EQ(s.occupied(), around(100, 100, {kRing1})); // drawn, not moved
-    EXPECT_EQ(s.surface.pixel(100, 101), s.color(2));
+    EXPECT_EQ(s.surface.pixel(100, 101), s.color(kSand));
     s.w().paused = 0;
     s.run();
     EXPECT_NE(s.occupied(), around(100, 100, {kRing1}));
@@ -301,7 +302,7 @@ TEST(Brush, PausedWorldStillTakesTheStamp) {
 
 TEST(Brush, NothingHappensWithoutAHeldButton) {
     PaintScene s;
-    s.w().state.selectedMaterial = 2;
+    s.w().state.selectedMaterial = kSand;
     mouseMove(s.w(), 100, 100);
     brushStamp(s.w(), s.pixels);
     EXPECT_TRUE(s.occupied().empty());
@@ -328,10 +329,10 @@ TEST(Mouse, ButtonsSwitchPaintingAndTheLastPressDecidesTheMaterial) {
 
 TEST(Mouse, MoveRecordsTheCursorAndNamesTheMaterialUnderIt) {
     Scene s;
-    s.put(30, 40, 7);
-    s.put(1000, 1000, 61);
-    s.put(0, 40, 2);
-    s.put(30, 0, 2);
+    s.put(30, 40, kWater);
+    s.put(1000, 1000, kArmour);
+    s.put(0, 40, kSand);
+    s.put(30, 0, kSand);
     struct Case {
         int32_t x, y;
         const char* name; // nullptr: the read-out keeps its text

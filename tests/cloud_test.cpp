@@ -11,8 +11,6 @@
 namespace granulix::testing {
 namespace {
 
-constexpr int32_t kWall = 1, kSand = 2, kPropane = 5, kWater = 7, kOxygen = 48, kUnregistered = 99;
-
 // The generator's state after n draws, worked out independently of the code under test.
 uint32_t seedAfter(uint32_t seed, int draws) {
     for (int i = 0; i < draws; ++i)
@@ -68,8 +66,8 @@ TEST(Cloud, DrawsExactlyAsOftenAsTheNeighboursAndTheProductDemand) {
         {"both free, falling rain, draw fails", false, false, kSand, 0, 2, 0, 0},
         {"both free, rising rain", false, false, kPropane, 1, 2, 0, kPropane},
         {"both free, oxygen after a failed draw", false, false, kOxygen, 0, 2, 0, kOxygen},
-        {"both free, nothing to rain", false, false, 0, 1, 2, 0, 0},
-        {"both free, weightless rain", false, false, kUnregistered, 1, 2, 0, 0},
+        {"both free, nothing to rain", false, false, kEmpty, 1, 2, 0, 0},
+        {"both free, weightless rain", false, false, kCorrodedFuse, 1, 2, 0, 0},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,13 +11,13 @@
 namespace granulix::testing {
 namespace {
 
-constexpr int32_t kSmoke = 9, kExplosion28 = 28, kVirus = 36;
-
 // Every paintable material in a crowded field with fires, explosions of every size and clouds raining a
 // mix of materials, repainted every few hundred ticks as a user would. A long run must keep every cell a
 // valid material and never reach past what the rings and moves of cells under the surface can reach.
 TEST(CrowdedScene, LongRunKeepsEveryCellValid) {
-    const int32_t rain[] = {7, 2, 5, 12, 29, 8, 48, 36, 30, 0, 49, 43, 15, 60, 40, 3};
+    const int32_t rain[] = {kWater,     kSand,   kPropane, kNapalm, kDynamite, kGreenSmokeBomb,
+                            kOxygen,    kVirus,  kAcid,    kEmpty,  kFirework, kWhitePhosphorus,
+                            kGunpowder, kSpirit, kC4,      kOil};
     constexpr int32_t kPaintableCount = static_cast<int32_t>(std::size(kPaintable));
     Scene s;
     s.w().state.rainThreshold = 30;
@@ -43,13 +43,13 @@ TEST(CrowdedScene, LongRunKeepsEveryCellValid) {
         }
         // Smoke near the top, some of it about to leave the field.
         for (int32_t y = 1; y <= 12; ++y)
-            s.put(30 + y + round, y, kSmoke);
+            s.put(30 + y + round, y, kGreenSmoke);
         // Explosions of all three sizes, one near the top left corner, one in the bottom right.
-        s.put(60 + 20 * round, 150, kExplosion28);
-        s.put(250, 100 + 15 * round, 39);
-        s.put(400 - 30 * round, 60, 42);
-        s.put(3, 3, kExplosion28).timer = 40;
-        s.put(424, 305, 42).timer = 301;
+        s.put(60 + 20 * round, 150, kSmallExplosion);
+        s.put(250, 100 + 15 * round, kMediumExplosion);
+        s.put(400 - 30 * round, 60, kLargeExplosion);
+        s.put(3, 3, kSmallExplosion).timer = 40;
+        s.put(424, 305, kLargeExplosion).timer = 301;
     };
 
     const auto check = [&](int tick) {

@@ -16,10 +16,6 @@
 namespace granulix::testing {
 namespace {
 
-constexpr int32_t kWall = 1, kExplosion28 = 28, kDynamite = 29, kExplosion39 = 39, kC4 = 40,
-                  kExplosion42 = 42;
-constexpr int32_t kSemtex = 47;
-
 using Point = std::pair<int64_t, int64_t>;
 
 // The distinct cells of one ring as the explosion places it: 361 whole-degree angles.
@@ -100,7 +96,7 @@ TEST(Explosion, ATurnWritesBothRingsAsFreshFireAndCountsDown) {
     for (const int32_t t : {2, 3, 10, 59, 60, 101, 201, 301}) {
         SCOPED_TRACE(t);
         Scene s;
-        const Cell& centre = putExplosion(s, 500, 500, kExplosion42, t);
+        const Cell& centre = putExplosion(s, 500, 500, kLargeExplosion, t);
         explosionStep(s.w(), 500, 500);
 
         EXPECT_EQ(ringFire(s, 500, 500, t + 1), expectedTurn(500, 500, t));
@@ -113,21 +109,21 @@ TEST(Explosion, ATurnWritesBothRingsAsFreshFireAndCountsDown) {
             if (!ok) ++stray;
         });
         EXPECT_EQ(stray, 0);
-        EXPECT_EQ(centre.material, kExplosion42);
+        EXPECT_EQ(centre.material, kLargeExplosion);
         EXPECT_EQ(centre.timer, t - 1);
     }
 }
 
 TEST(Explosion, RadiusTwoThenOneFillTheSquareAroundTheCentre) {
     Scene s;
-    const Cell& centre = putExplosion(s, 100, 100, kExplosion28, 2);
+    const Cell& centre = putExplosion(s, 100, 100, kSmallExplosion, 2);
     explosionStep(s.w(), 100, 100);
     std::set<Point> square; // 5 x 5 without its corners and without the centre
     for (int32_t dx = -2; dx <= 2; ++dx)
         for (int32_t dy = -2; dy <= 2; ++dy)
             if ((dx != 0 || dy != 0) && std::abs(dx) + std::abs(dy) < 4) square.insert({100 + dx, 100 + dy});
     EXPECT_EQ(ringFire(s, 100, 100, 3), square);
-    EXPECT_EQ(centre.material, kExplosion28);
+    EXPECT_EQ(centre.material, kSmallExplosion);
     EXPECT_EQ(centre.timer, 1);
     explosionStep(s.w(), 100, 100);
     EXPECT_EQ(centre.material, 0);
@@ -137,7 +133,7 @@ TEST(Explosion, FinalTurnLeavesTheCentreToTheCountdown) {
     for (const int32_t t : {1, 0, -3}) {
         SCOPED_TRACE(t);
         Scene s;
-        Cell& centre = putExplosion(s, 100, 100, kExplosion28, t);
+        Cell& centre = putExplosion(s, 100, 100, kSmallExplosion, t);
         centre.product = 5;
         centre.burning = 7;
         explosionStep(s.w(), 100, 100);
@@ -161,7 +157,7 @@ TEST(Explosion, FinalTurnLeavesTheCentreToTheCountdown) {
 
 TEST(Explosion, ArmourSurvivesUntouched) {
     Scene s;
-    putExplosion(s, 200, 150, kExplosion28, 5);
+    putExplosion(s, 200, 150, kSmallExplosion, 5);
     Cell& outer = s.put(205, 150, kArmour); // radius 5, to the right
     Cell& inner = s.put(200, 146, kArmour); // radius 4, upwards
     for (Cell* c : {&outer, &inner}) {
@@ -188,14 +184,14 @@ TEST(Explosion, ArmourSurvivesUntouched) {
 
 TEST(Explosion, ExplosivesHitByARingBecomePlainFire) {
     Scene s;
-    putExplosion(s, 200, 150, kExplosion28, 5);
+    putExplosion(s, 200, 150, kSmallExplosion, 5);
     s.put(205, 150, kDynamite);
     s.put(195, 150, kC4);
     s.put(200, 155, kSemtex);
-    putExplosion(s, 200, 146, kExplosion39, 50);
-    s.at(205, 150).product = kExplosion28; // as if it were already burning
+    putExplosion(s, 200, 146, kMediumExplosion, 50);
+    s.at(205, 150).product = kSmallExplosion; // as if it were already burning
     s.at(205, 150).burning = kDynamite;
-    s.at(195, 150).product = kExplosion39;
+    s.at(195, 150).product = kMediumExplosion;
     s.at(195, 150).burning = kC4;
     explosionStep(s.w(), 200, 150);
 
@@ -222,7 +218,7 @@ TEST(Explosion, ExplosivesHitByARingBecomePlainFire) {
 
 TEST(Explosion, RingsLeaveMarksAndEmissionCountdownsAlone) {
     Scene s;
-    putExplosion(s, 200, 150, kExplosion28, 5);
+    putExplosion(s, 200, 150, kSmallExplosion, 5);
     s.at(205, 150).moved = 1;
     s.w().emissionAt(205, 150) = 5;
     s.w().emissionAt(195, 150) = -9;
@@ -247,7 +243,7 @@ TEST(Explosion, PointsOffTheEdgesAreDroppedAndTheRestDrawn) {
             s.put(0, std::clamp(c.y - 10 + i, 0, kGridLast), kWall);
             s.put(std::clamp(c.x - 10 + i, 0, kGridLast), 0, kWall);
         }
-        putExplosion(s, c.x, c.y, kExplosion28, 6);
+        putExplosion(s, c.x, c.y, kSmallExplosion, 6);
         explosionStep(s.w(), c.x, c.y);
 
         const std::set<Point> expected = expectedTurn(c.x, c.y, 6);
@@ -269,9 +265,9 @@ TEST(Explosion, PointsOffTheEdgesAreDroppedAndTheRestDrawn) {
 TEST(Explosion, WholeExplosionLeavesTheNearestGapsAtTwentyFourAndTwentyTwo) {
     Scene s;
     const int32_t cx = 212, cy = 152;
-    const Cell& centre = putExplosion(s, cx, cy, kExplosion28, 101);
+    const Cell& centre = putExplosion(s, cx, cy, kSmallExplosion, 101);
     int turns = 0;
-    while (centre.material == kExplosion28 && turns < 500) {
+    while (centre.material == kSmallExplosion && turns < 500) {
         ++turns;
         explosionStep(s.w(), cx, cy);
     }
@@ -297,7 +293,7 @@ TEST(Explosion, WholeExplosionLeavesTheNearestGapsAtTwentyFourAndTwentyTwo) {
 
 TEST(Explosion, RingFireAheadOfTheSweepBurnsInTheSameTick) {
     Scene s;
-    putExplosion(s, 200, 150, kExplosion28, 3);
+    putExplosion(s, 200, 150, kSmallExplosion, 3);
     s.run();
     // Ahead: a later column, or lower in the same column.
     EXPECT_EQ(s.material(203, 150), kFire);
@@ -316,7 +312,7 @@ TEST(Explosion, RingFireAheadOfTheSweepBurnsInTheSameTick) {
 TEST(Explosion, ItsOwnRingFireEndsItWithoutItsLastRings) {
     Scene s;
     const int32_t cx = 200, cy = 150;
-    const Cell& centre = putExplosion(s, cx, cy, kExplosion28, 40);
+    const Cell& centre = putExplosion(s, cx, cy, kSmallExplosion, 40);
     // On the ring of radius 1 only, and behind the sweep: fresh ring fire there keeps its full
     // countdown until the next tick, so each tick that ends with it there is a tick that drew it.
     const Cell& besideCentre = s.at(cx - 1, cy);
@@ -326,7 +322,7 @@ TEST(Explosion, ItsOwnRingFireEndsItWithoutItsLastRings) {
     while (centre.material != 0 && ticks < 100) {
         s.run();
         ++ticks;
-        caught |= centre.material == kFire && centre.burning == kExplosion28;
+        caught |= centre.material == kFire && centre.burning == kSmallExplosion;
         if (besideCentre.material == kFire && besideCentre.timer == kRingTimer) ++radiusOneDrawn;
     }
     EXPECT_LT(ticks, 40) << "worn down faster than one radius a tick";
@@ -342,7 +338,7 @@ TEST(Explosion, DynamiteBurntOutExplodesThroughTheTick) {
     d.timer = 1;
     d.moved = 0;
     s.run(); // the fire becomes the explosion, marked
-    EXPECT_EQ(d.material, kExplosion28);
+    EXPECT_EQ(d.material, kSmallExplosion);
     EXPECT_EQ(d.timer, 101);
     s.run(); // skipped for its mark
     EXPECT_EQ(s.material(200 + 101, 150), 0);
@@ -350,7 +346,7 @@ TEST(Explosion, DynamiteBurntOutExplodesThroughTheTick) {
     EXPECT_EQ(s.material(200 + 101, 150), kFire);
     EXPECT_EQ(s.material(200, 150 - 100), kFire);
     EXPECT_EQ(s.material(200, 150 - 99), 0);
-    EXPECT_EQ(d.material, kExplosion28);
+    EXPECT_EQ(d.material, kSmallExplosion);
 }
 
 } // namespace

@@ -12,10 +12,6 @@
 namespace granulix::testing {
 namespace {
 
-constexpr int32_t kWall = 1, kSand = 2, kOil = 3, kWater = 7, kSmokeBomb = 8, kSmoke = 9, kPlant = 10;
-constexpr int32_t kMoltenWax = 25, kSolidWax = 24, kExplosion28 = 28, kDynamite = 29, kAcid = 30;
-constexpr int32_t kVirus = 36, kStaticVirus = 37, kC4 = 40, kUnregistered = 99, kSteam = 62;
-
 // A fire cell set up directly, as ignition would leave it.
 Cell& setFire(Scene& s, int32_t x, int32_t y, int32_t timer, int32_t reach, int32_t product = 0,
               int32_t burning = 0) {
@@ -52,7 +48,7 @@ TEST(Fire, LifeCycleFollowsTimerAndProduct) {
         {"timer 3 without a product", 3, 0, 4, 4, 0, -1},
         {"timer 1 without a product", 1, 0, 2, 2, 0, -1},
         {"timer 0 loses its product", 0, kSteam, 1, 1, 0, -1},
-        {"negative timer loses its product", -4, kSmoke, 1, 1, 0, -1},
+        {"negative timer loses its product", -4, kGreenSmoke, 1, 1, 0, -1},
     };
     for (const LifeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,18 +125,18 @@ TEST(Fire, WaterCatchesAtOnceAndBecomesSteamInItsFirstTurnAsFire) {
 TEST(Fire, SmokeBombEmitsFor160TurnsThenBecomesSmoke) {
     Scene s;
     setFire(s, 99, 100, 1000, 1);
-    s.put(100, 100, kSmokeBomb);
+    s.put(100, 100, kGreenSmokeBomb);
 
     fireTurn(s, 99, 100);
-    EXPECT_EQ(s.material(100, 100), kSmokeBomb); // the first exposure only wears it down
+    EXPECT_EQ(s.material(100, 100), kGreenSmokeBomb); // the first exposure only wears it down
     EXPECT_EQ(s.at(100, 100).timer, 0);
     fireTurn(s, 99, 100);
     const Cell& bomb = s.at(100, 100);
     ASSERT_EQ(bomb.material, kFire);
     EXPECT_EQ(bomb.timer, 160);
     EXPECT_EQ(bomb.reach, 1);
-    EXPECT_EQ(bomb.product, kSmoke);
-    EXPECT_EQ(bomb.burning, kSmokeBomb);
+    EXPECT_EQ(bomb.product, kGreenSmoke);
+    EXPECT_EQ(bomb.burning, kGreenSmokeBomb);
 
     Cell& above = s.at(100, 99);
     int emissions = 0, turns = 0;
@@ -149,7 +145,7 @@ TEST(Fire, SmokeBombEmitsFor160TurnsThenBecomesSmoke) {
         above.product = 7;
         above.burning = 8;
         fireTurn(s, 100, 100);
-        if (above.material == kSmoke) {
+        if (above.material == kGreenSmoke) {
             ++emissions;
             EXPECT_EQ(above.reach, 0);
             EXPECT_EQ(above.product, 0);
@@ -162,7 +158,7 @@ TEST(Fire, SmokeBombEmitsFor160TurnsThenBecomesSmoke) {
     }
     EXPECT_EQ(turns, 160);
     EXPECT_EQ(emissions, 160);
-    EXPECT_EQ(bomb.material, kSmoke);
+    EXPECT_EQ(bomb.material, kGreenSmoke);
     EXPECT_EQ(bomb.timer, 201);
 }
 
@@ -179,7 +175,7 @@ TEST(Fire, DynamiteCatchesAtItsThirtyFirstExposureAndLeavesAnExplosion) {
     ASSERT_EQ(d.material, kFire);
     EXPECT_EQ(d.timer, 35);
     EXPECT_EQ(d.reach, 2);
-    EXPECT_EQ(d.product, kExplosion28);
+    EXPECT_EQ(d.product, kSmallExplosion);
     EXPECT_EQ(d.burning, kDynamite);
 
     const Cell& probe = s.put(102, 100, kWall);
@@ -189,7 +185,7 @@ TEST(Fire, DynamiteCatchesAtItsThirtyFirstExposureAndLeavesAnExplosion) {
         fireTurn(s, 100, 100);
     }
     EXPECT_EQ(turns, 35);
-    EXPECT_EQ(d.material, kExplosion28);
+    EXPECT_EQ(d.material, kSmallExplosion);
     EXPECT_EQ(d.timer, 101);
     EXPECT_EQ(probe.timer, -1 - 34);
 }
@@ -209,15 +205,15 @@ TEST(Fire, OneExposureWearsDownOrIgnites) {
         {"the most negative timer wraps", kWall, INT32_MIN, kWall, INT32_MAX, 0, 0, 0},
         {"sand with time left", kSand, 3, kSand, 2, 0, 0, 0},
         {"oil at zero catches", kOil, 0, kFire, 1, 4, 0, kOil},
-        {"solid wax at zero", kSolidWax, 0, kFire, 35, 2, kMoltenWax, kSolidWax},
-        {"molten wax at zero", kMoltenWax, 0, kFire, 35, 2, kSolidWax, kMoltenWax},
-        {"swapper loses one", kSmoke, 200, kSmoke, 199, 0, 0, 0},
-        {"explosion at zero", kExplosion28, 0, kFire, 0, 0, kFire, kExplosion28},
-        {"unregistered material at zero", kUnregistered, 0, kFire, 0, 0, 0, kUnregistered},
+        {"solid wax at zero", kWhiteWax, 0, kFire, 35, 2, kMoltenWhiteWax, kWhiteWax},
+        {"molten wax at zero", kMoltenWhiteWax, 0, kFire, 35, 2, kWhiteWax, kMoltenWhiteWax},
+        {"swapper loses one", kGreenSmoke, 200, kGreenSmoke, 199, 0, 0, 0},
+        {"explosion at zero", kSmallExplosion, 0, kFire, 0, 0, kFire, kSmallExplosion},
+        {"unregistered material at zero", kCorrodedFuse, 0, kFire, 0, 0, 0, kCorrodedFuse},
         {"fire at zero is immune", kFire, 0, kFire, 0, 0, 0, 0},
         {"fire with time left is immune", kFire, 7, kFire, 7, 0, 0, 0},
-        {"empty space at zero", 0, 0, 0, 0, 0, 0, 0},
-        {"empty space with a timer", 0, 3, 0, 3, 0, 0, 0},
+        {"empty space at zero", kEmpty, 0, kEmpty, 0, 0, 0, 0},
+        {"empty space with a timer", kEmpty, 3, kEmpty, 3, 0, 0, 0},
     };
     for (const ExposureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,12 +487,12 @@ TEST(FireEmission, CountdownSpacesEmissionsByTheInterval) {
     for (const IntervalCase& c : cases) {
         SCOPED_TRACE(c.interval);
         Scene s;
-        setEmission(s.w(), kSmokeBomb, kSmoke, c.interval);
-        setFire(s, 100, 100, 1000, 0, 0, kSmokeBomb);
+        setEmission(s.w(), kGreenSmokeBomb, kGreenSmoke, c.interval);
+        setFire(s, 100, 100, 1000, 0, 0, kGreenSmokeBomb);
         std::vector<int> emitted;
         for (int turn = 1; turn <= 8; ++turn) {
             fireTurn(s, 100, 100);
-            if (s.material(100, 99) == kSmoke) emitted.push_back(turn);
+            if (s.material(100, 99) == kGreenSmoke) emitted.push_back(turn);
             s.at(100, 99).material = 0;
         }
         EXPECT_EQ(emitted, c.emittingTurns);
@@ -509,13 +505,13 @@ TEST(FireEmission, EmittedCellTakesItsCatalogueFieldsAndKeepsItsMark) {
     for (const uint8_t mark : {uint8_t{0}, uint8_t{1}}) {
         SCOPED_TRACE(static_cast<int>(mark));
         Scene s;
-        setFire(s, 100, 100, 1000, 0, 0, kSmokeBomb);
+        setFire(s, 100, 100, 1000, 0, 0, kGreenSmokeBomb);
         Cell& above = s.at(100, 99);
         above = Cell{0, 5, mark, 9, 7, 8}; // empty, with the leftovers of an earlier occupant
         fireTurn(s, 100, 100);
-        EXPECT_EQ(above.material, kSmoke);
-        EXPECT_EQ(above.timer, s.w().material(kSmoke).timer); // a fire of reach 0 looks at nothing
-        EXPECT_EQ(above.reach, s.w().material(kSmoke).reach);
+        EXPECT_EQ(above.material, kGreenSmoke);
+        EXPECT_EQ(above.timer, s.w().material(kGreenSmoke).timer); // a fire of reach 0 looks at nothing
+        EXPECT_EQ(above.reach, s.w().material(kGreenSmoke).reach);
         EXPECT_EQ(above.product, 0);
         EXPECT_EQ(above.burning, 0);
         EXPECT_EQ(above.moved, mark);
@@ -524,7 +520,7 @@ TEST(FireEmission, EmittedCellTakesItsCatalogueFieldsAndKeepsItsMark) {
 
 TEST(FireEmission, BlockedAboveTheCountdownKeepsFalling) {
     Scene s;
-    setFire(s, 100, 100, 1000, 0, 0, kSmokeBomb);
+    setFire(s, 100, 100, 1000, 0, 0, kGreenSmokeBomb);
     s.put(100, 99, kWall);
     for (int turn = 1; turn <= 3; ++turn)
         fireTurn(s, 100, 100);
@@ -532,31 +528,31 @@ TEST(FireEmission, BlockedAboveTheCountdownKeepsFalling) {
     EXPECT_EQ(s.material(100, 99), kWall);
     s.at(100, 99).material = 0;
     fireTurn(s, 100, 100);
-    EXPECT_EQ(s.material(100, 99), kSmoke);
+    EXPECT_EQ(s.material(100, 99), kGreenSmoke);
     EXPECT_EQ(s.w().emissionAt(100, 100), 0); // reset to the interval 1, then lowered
 }
 
 TEST(FireEmission, CountdownIsNotResetWhenTheFireBecomesItsProduct) {
     Scene s;
-    setFire(s, 100, 100, 1, 0, kSmoke, kSmokeBomb);
+    setFire(s, 100, 100, 1, 0, kGreenSmoke, kGreenSmokeBomb);
     s.put(100, 99, kWall);
     s.w().emissionAt(100, 100) = 7;
     fireTurn(s, 100, 100);
-    EXPECT_EQ(s.material(100, 100), kSmoke);
+    EXPECT_EQ(s.material(100, 100), kGreenSmoke);
     EXPECT_EQ(s.w().emissionAt(100, 100), 6);
 }
 
 TEST(FireEmission, TheTurnOfTheProductStillEmits) {
     Scene s;
-    setFire(s, 100, 100, 1, 0, kSmoke, kSmokeBomb);
+    setFire(s, 100, 100, 1, 0, kGreenSmoke, kGreenSmokeBomb);
     fireTurn(s, 100, 100);
-    EXPECT_EQ(s.material(100, 100), kSmoke);
-    EXPECT_EQ(s.material(100, 99), kSmoke);
+    EXPECT_EQ(s.material(100, 100), kGreenSmoke);
+    EXPECT_EQ(s.material(100, 99), kGreenSmoke);
 }
 
 TEST(FireEmission, GoingOutResetsTheCountdownAndEmitsNothing) {
     Scene s;
-    setFire(s, 100, 100, 0, 0, kSmoke, kSmokeBomb);
+    setFire(s, 100, 100, 0, 0, kGreenSmoke, kGreenSmokeBomb);
     s.w().emissionAt(100, 100) = 7;
     fireTurn(s, 100, 100);
     EXPECT_EQ(s.material(100, 100), 0);
@@ -574,13 +570,13 @@ TEST(FireEmission, FireWithNothingBurningNeverEmits) {
 
 TEST(FireEmission, FireInRowOneEmitsIntoRowZeroWhichThenBlocks) {
     Scene s;
-    setFire(s, 100, 1, 50, 1, 0, kSmokeBomb);
+    setFire(s, 100, 1, 50, 1, 0, kGreenSmokeBomb);
     s.run();
-    EXPECT_EQ(s.material(100, 0), kSmoke);
+    EXPECT_EQ(s.material(100, 0), kGreenSmoke);
     EXPECT_EQ(s.at(100, 0).timer, 200); // row 0 lies beyond every upward target
     EXPECT_EQ(s.w().emissionAt(100, 1), 0);
     s.run(3);
-    EXPECT_EQ(s.material(100, 0), kSmoke); // never swept, so it never rises away
+    EXPECT_EQ(s.material(100, 0), kGreenSmoke); // never swept, so it never rises away
     EXPECT_EQ(s.at(100, 0).timer, 200);
     EXPECT_EQ(s.w().emissionAt(100, 1), -3); // no emission since the first
     EXPECT_EQ(s.at(100, 1).timer, 46);

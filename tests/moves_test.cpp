@@ -17,10 +17,6 @@ void moveStep(World& world, int32_t x, int32_t y, int32_t step, bool flows) {
     moveCellAt(world, weightOf, world.cell(x, y), x, y, motionOf(step, flows));
 }
 
-constexpr int32_t kWall = 1, kSand = 2, kOil = 3, kPropane = 5, kWater = 7, kSteam = 62;
-constexpr int32_t kDecayingWall = 31; // kind 3, step 2, vanishes
-constexpr int32_t kOxygen = 48;       // a gas lighter than air but heavier than propane
-
 struct Placed {
     int32_t x, y, m;
 };
@@ -150,7 +146,7 @@ TEST(Moves, DensitySwap) {
         {"sand rests on water", kSand, kWater, false},
         {"equal weights never swap", kWater, kWater, false},
         {"nothing sinks through wall", kWater, kWall, false},
-        {"sand sinks through the let-through material", kSand, 52, true},
+        {"sand sinks through the let-through material", kSand, kSieve, true},
         {"rising oxygen sinks through propane, unmarked", kOxygen, kPropane, true},
     };
     for (const SwapCase& c : cases) {
@@ -190,7 +186,7 @@ TEST(Moves, RisingCellNeverSwapsWithEmptySpaceButAnEmptiedCellLiftsGas) {
     // A decaying wall that vanishes this turn, boxed in, with propane below: the gas moves up a row.
     Scene t;
     t.fill(95, 95, 105, 103, kWall);
-    t.put(100, 100, kDecayingWall).timer = 0;
+    t.put(100, 100, kCrumblingWall).timer = 0;
     t.put(100, 101, kPropane);
     decayStep(t.w(), t.at(100, 100));
     moveStep(t.w(), 100, 100, 2, true);
@@ -201,7 +197,7 @@ TEST(Moves, RisingCellNeverSwapsWithEmptySpaceButAnEmptiedCellLiftsGas) {
     // The same through the tick: the turn moves the cell its own decay has just emptied.
     Scene u;
     u.fill(95, 95, 105, 103, kWall);
-    u.put(100, 100, kDecayingWall).timer = 0;
+    u.put(100, 100, kCrumblingWall).timer = 0;
     u.put(100, 101, kPropane);
     u.run();
     EXPECT_EQ(u.material(100, 100), kPropane);
@@ -263,7 +259,7 @@ TEST(Moves, DecayCountsDownThenTurnsIntoTheProductOrVanishes) {
     EXPECT_EQ(steam.product, kSteam);
     EXPECT_EQ(steam.burning, 8) << "decay leaves burning alone";
 
-    Cell& wall = s.put(20, 20, kDecayingWall);
+    Cell& wall = s.put(20, 20, kCrumblingWall);
     wall.timer = 0;
     wall.product = 5;
     decayStep(s.w(), wall);
@@ -271,7 +267,7 @@ TEST(Moves, DecayCountsDownThenTurnsIntoTheProductOrVanishes) {
     EXPECT_EQ(wall.product, 0);
     EXPECT_EQ(wall.timer, -1);
 
-    Cell& old = s.put(30, 30, kDecayingWall);
+    Cell& old = s.put(30, 30, kCrumblingWall);
     old.timer = INT32_MIN; // wraps instead of overflowing
     decayStep(s.w(), old);
     EXPECT_EQ(old.material, 0);
@@ -281,9 +277,9 @@ TEST(Moves, DecayCountsDownThenTurnsIntoTheProductOrVanishes) {
 TEST(Moves, KindThreeChangesInItsTimerPlusFirstTurn) {
     Scene s;
     s.fill(90, 97, 110, 103, kWall);
-    s.put(100, 100, kDecayingWall).timer = 2; // walled in: it cannot move
+    s.put(100, 100, kCrumblingWall).timer = 2; // walled in: it cannot move
     s.run(2);
-    EXPECT_EQ(s.material(100, 100), kDecayingWall);
+    EXPECT_EQ(s.material(100, 100), kCrumblingWall);
     s.run();
     EXPECT_EQ(s.material(100, 100), 0);
 }
@@ -319,11 +315,11 @@ TEST(Moves, SidewaysBoundsAndStepOfOne) {
     // A gas of step -1 never moves sideways: its target would be the neighbour itself.
     Scene t;
     t.fill(40, 90, 60, 99, kWall);
-    t.put(50, 100, 59);
+    t.put(50, 100, kShoot);
     t.put(49, 100, kWall);
     t.put(51, 100, kWall);
     t.run();
-    EXPECT_EQ(t.material(50, 100), 59);
+    EXPECT_EQ(t.material(50, 100), kShoot);
 }
 
 TEST(Moves, FallingLeftRestsARisingRightMovesAgain) {
@@ -410,7 +406,7 @@ TEST(Moves, BothWaysOfMovingAgreeInsideTheGrid) {
     std::uniform_int_distribution<size_t> pick(0, std::size(around) - 1);
     std::uniform_int_distribution<int32_t> counter(-3, 3);
     constexpr int32_t kX = 200, kY = 150, kSpan = 7;
-    for (const int32_t mover : {kSand, kWater, kOil, kPropane, kSteam, kDecayingWall}) {
+    for (const int32_t mover : {kSand, kWater, kOil, kPropane, kSteam, kCrumblingWall}) {
         const Tsur& record = a.w().material(mover);
         const Motion motion = motionOf(record.weight / 10, record.flows != 0);
         for (int trial = 0; trial < 300; ++trial) {

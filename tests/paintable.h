@@ -1,11 +1,19 @@
-// The materials the palette offers, by number: what the long runs paint.
+// The materials the palette offers: what the long runs paint.
 #pragma once
+
+#include "world/materials.h"
 
 #include <cstdint>
 
 namespace granulix::testing {
 
-inline constexpr int32_t kPaintable[] = {1,  2,  3,  4,  5,  7,  8,  10, 12, 14, 15, 16, 18, 20, 22, 24,
-                                         26, 29, 30, 33, 36, 40, 41, 43, 48, 49, 51, 55, 56, 60, 61};
+// clang-format off
+inline constexpr int32_t kPaintable[] = {
+    kWall, kSand, kOil, kFire, kPropane, kWater, kGreenSmokeBomb, kPlant, kNapalm, kRedSmokeBomb, kGunpowder,
+    kYellowSmokeBomb, kPurpleSmokeBomb, kBlueSmokeBomb, kGreySmokeBomb, kWhiteWax, kRedWax, kDynamite, kAcid,
+    kFuse, kVirus, kC4, kAntiVirus, kWhitePhosphorus, kOxygen, kFirework, kConcrete, kPeat, kSeed, kSpirit,
+    kArmour,
+};
+// clang-format on
 
 } // namespace granulix::testing

@@ -67,7 +67,6 @@ private:
     uint64_t state_;
 };
 
-constexpr int32_t kLastBuiltIn = 62;
 constexpr int32_t kOddNumbers[] = {-1, 101, 102, 255, 257, 1000, INT32_MIN, INT32_MAX, 63, 77, 99, 100};
 
 // A cell as the brush would paint it: the material with its catalogue timer and reach.
@@ -79,14 +78,14 @@ Cell painted(const World& world, int32_t m) {
 
 Cell catalogueMix(Dice& dice, const World& world) {
     if (dice.percent(40)) return Cell{};
-    Cell c = painted(world, dice.between(1, kLastBuiltIn));
+    Cell c = painted(world, dice.between(1, kLastBuiltInMaterial));
     c.moved = dice.percent(5) ? 1 : 0;
     return c;
 }
 
 Cell wildCountersMix(Dice& dice, const World&) {
     // Empty cells carry leftovers too: moves and the sink row leave them behind.
-    const int32_t m = dice.percent(35) ? 0 : dice.between(1, kLastBuiltIn);
+    const int32_t m = dice.percent(35) ? 0 : dice.between(1, kLastBuiltInMaterial);
     return Cell{m,           dice.wild(), static_cast<uint8_t>(dice.percent(10) ? 1 : 0),
                 dice.wild(), dice.wild(), dice.wild()};
 }
@@ -101,17 +100,22 @@ Cell oddNumbersMix(Dice& dice, const World& world) {
 }
 
 Cell burningMix(Dice& dice, const World& world) {
-    static constexpr int32_t kFuel[] = {3,  3,  7,  8,  10, 12, 14, 15, 16, 24,
-                                        25, 29, 29, 33, 40, 43, 47, 49, 58, 60};
+    // clang-format off
+    static constexpr int32_t kFuel[] = {
+        kOil, kOil, kWater, kGreenSmokeBomb, kPlant, kNapalm, kRedSmokeBomb, kGunpowder, kYellowSmokeBomb,
+        kWhiteWax, kMoltenWhiteWax, kDynamite, kDynamite, kFuse, kC4, kWhitePhosphorus, kSemtex, kFirework,
+        kSeedbed, kSpirit,
+    };
+    // clang-format on
     const int32_t roll = dice.between(0, 999);
     if (roll < 300) return Cell{};
     if (roll < 450) {
-        const int32_t product = dice.percent(50) ? 0 : dice.between(0, kLastBuiltIn);
-        const int32_t burning = dice.percent(30) ? 0 : dice.between(0, kLastBuiltIn);
+        const int32_t product = dice.percent(50) ? 0 : dice.between(0, kLastBuiltInMaterial);
+        const int32_t burning = dice.percent(30) ? 0 : dice.between(0, kLastBuiltInMaterial);
         return Cell{kFire, dice.between(0, 30), 0, dice.between(0, 60), product, burning};
     }
     if (roll < 452) {
-        static constexpr int32_t kExplosions[] = {28, 39, 42};
+        static constexpr int32_t kExplosions[] = {kSmallExplosion, kMediumExplosion, kLargeExplosion};
         Cell c = painted(world, dice.pick(kExplosions));
         c.timer = dice.between(1, 300);
         return c;
@@ -123,7 +127,7 @@ Cell burningMix(Dice& dice, const World& world) {
 Cell cloudMix(Dice& dice, const World& world) {
     if (dice.percent(6)) {
         Cell c = painted(world, kCloud);
-        c.product = dice.percent(90) ? dice.between(0, kLastBuiltIn) : dice.pick(kOddNumbers);
+        c.product = dice.percent(90) ? dice.between(0, kLastBuiltInMaterial) : dice.pick(kOddNumbers);
         return c;
     }
     if (dice.percent(55)) return Cell{};
@@ -139,12 +143,12 @@ void registerOddMaterials(World& world) {
     registerMaterial(world, "far gas", kMoving, 0x440000, 0, -3000, true, 0, 2, 0);         // 66
     registerMaterial(world, "far weight", kMoving, 0x550000, 0, 3000, true, 0, 2, 0);       // 67
     registerMaterial(world, "kind seven", 7, 0x660000, 0, 30, true, 0, 0, 0);               // 68
-    registerMaterial(world, "still decay", kDecaying, 0x770000, 3, 5, true, 0, 0, 7);       // 69
-    registerMaterial(world, "wet blast", kExploding, 0x880000, 20, 0, false, 0, 0, 7);      // 70
+    registerMaterial(world, "still decay", kDecaying, 0x770000, 3, 5, true, 0, 0, kWater);  // 69
+    registerMaterial(world, "wet blast", kExploding, 0x880000, 20, 0, false, 0, 0, kWater); // 70
     registerMaterial(world, "kind minus one", -1, 0x990000, 1, -20, true, 1, 1, 0);         // 71
     registerMaterial(world, "rising cloud", kRaining, 0xAA0000, -1, -20, true, 0, 0, 0);    // 72
-    registerMaterial(world, "slow gas", kDecaying, 0xBB0000, 4, -1, true, 0, 0, 5);         // 73
-    registerMaterial(world, "two step gas", kMoving, 0xCC0000, 1, -25, true, 3, 1, 4);      // 74
+    registerMaterial(world, "slow gas", kDecaying, 0xBB0000, 4, -1, true, 0, 0, kPropane);  // 73
+    registerMaterial(world, "two step gas", kMoving, 0xCC0000, 1, -25, true, 3, 1, kFire);  // 74
     setEmission(world, 63, 63, 2);
 }
 

@@ -9,12 +9,11 @@
 namespace granulix::testing {
 namespace {
 
-constexpr int32_t kWall = 1, kSmoke = 9, kPlant = 10, kRedSmoke = 13;
 constexpr int32_t kRise = -6; // the step of every smoke in the catalogue
 
 TEST(Swapper, WallIsBroughtDownAndErasedInTheSameTurn) {
     Scene s;
-    Cell& here = s.put(100, 100, kSmoke);
+    Cell& here = s.put(100, 100, kGreenSmoke);
     Cell& there = s.put(100, 94, kWall);
     here.reach = 3;
     here.product = 4;
@@ -25,7 +24,7 @@ TEST(Swapper, WallIsBroughtDownAndErasedInTheSameTurn) {
     there.moved = 1;
 
     swapperStep(s.w(), 100, 100, kRise);
-    EXPECT_EQ(there.material, kSmoke);
+    EXPECT_EQ(there.material, kGreenSmoke);
     EXPECT_EQ(there.timer, 200); // the swapper's own turn does not count it down
     EXPECT_EQ(here.material, 0);
     EXPECT_EQ(here.timer, -2);
@@ -42,7 +41,7 @@ TEST(Swapper, WallIsBroughtDownAndErasedInTheSameTurn) {
 
 TEST(Swapper, PlantIsWornDownOverTwoPasses) {
     Scene s;
-    s.put(100, 100, kSmoke);
+    s.put(100, 100, kGreenSmoke);
     s.put(100, 94, kPlant);
     swapperStep(s.w(), 100, 100, kRise);
     EXPECT_EQ(s.material(100, 100), kPlant);
@@ -58,30 +57,30 @@ TEST(Swapper, PlantIsWornDownOverTwoPasses) {
 TEST(Swapper, PlantBetweenTwoSmokesInOneColumnIsGoneAfterOneTick) {
     Scene s;
     s.put(100, 94, kPlant);
-    s.put(100, 100, kSmoke);
+    s.put(100, 100, kGreenSmoke);
     s.put(100, 106, kRedSmoke);
     s.run();
-    EXPECT_EQ(s.material(100, 94), kSmoke);
+    EXPECT_EQ(s.material(100, 94), kGreenSmoke);
     EXPECT_EQ(s.material(100, 100), kRedSmoke);
     EXPECT_EQ(s.material(100, 106), 0);
 }
 
 TEST(Swapper, AnotherSwapperBroughtDownLosesOne) {
     Scene s;
-    s.put(100, 100, kSmoke);
+    s.put(100, 100, kGreenSmoke);
     s.put(100, 94, kRedSmoke).timer = 150;
     swapperStep(s.w(), 100, 100, kRise);
-    EXPECT_EQ(s.material(100, 94), kSmoke);
+    EXPECT_EQ(s.material(100, 94), kGreenSmoke);
     EXPECT_EQ(s.material(100, 100), kRedSmoke);
     EXPECT_EQ(s.at(100, 100).timer, 149);
 }
 
 TEST(Swapper, RisesSixRowsATick) {
     Scene s;
-    s.put(100, 200, kSmoke);
+    s.put(100, 200, kGreenSmoke);
     for (int t = 1; t <= 5; ++t) {
         s.run();
-        EXPECT_EQ(s.material(100, 200 - 6 * t), kSmoke) << "tick " << t;
+        EXPECT_EQ(s.material(100, 200 - 6 * t), kGreenSmoke) << "tick " << t;
         EXPECT_EQ(s.at(100, 200 - 6 * t).timer, 200);
         EXPECT_EQ(s.material(100, 200 - 6 * (t - 1)), 0);
     }
@@ -89,22 +88,22 @@ TEST(Swapper, RisesSixRowsATick) {
 
 TEST(Swapper, RowSixExchangesWithRowZeroAndALaterSwapperBringsItBack) {
     Scene s;
-    s.put(100, 6, kSmoke);
+    s.put(100, 6, kGreenSmoke);
     s.run();
-    EXPECT_EQ(s.material(100, 0), kSmoke);
+    EXPECT_EQ(s.material(100, 0), kGreenSmoke);
     EXPECT_EQ(s.material(100, 6), 0);
     EXPECT_EQ(s.at(100, 6).timer, -1);
     s.run(3);
-    EXPECT_EQ(s.material(100, 0), kSmoke); // row 0 is never swept
+    EXPECT_EQ(s.material(100, 0), kGreenSmoke); // row 0 is never swept
     EXPECT_EQ(s.at(100, 0).timer, 200);
 
     s.put(100, 6, kRedSmoke);
     s.run();
     EXPECT_EQ(s.material(100, 0), kRedSmoke);
-    EXPECT_EQ(s.material(100, 6), kSmoke); // brought back, worn down by one
+    EXPECT_EQ(s.material(100, 6), kGreenSmoke); // brought back, worn down by one
     EXPECT_EQ(s.at(100, 6).timer, 199);
     s.run(); // and rises again in its next turn
-    EXPECT_EQ(s.material(100, 0), kSmoke);
+    EXPECT_EQ(s.material(100, 0), kGreenSmoke);
     EXPECT_EQ(s.material(100, 6), kRedSmoke);
     EXPECT_EQ(s.at(100, 6).timer, 199);
 }
@@ -134,7 +133,7 @@ TEST(Swapper, AboveRowZeroTheSwapperLeavesTheField) {
     for (int32_t y = 1; y <= 5; ++y) {
         SCOPED_TRACE(y);
         Scene s;
-        Cell& c = s.put(100, y, kSmoke);
+        Cell& c = s.put(100, y, kGreenSmoke);
         c.reach = 4;
         c.product = 5;
         c.burning = 6;
@@ -152,13 +151,13 @@ TEST(Swapper, AboveRowZeroTheSwapperLeavesTheField) {
 
 TEST(Swapper, LeavesTheFieldThroughTheTick) {
     Scene s;
-    s.put(100, 3, kSmoke);
-    s.put(200, 9, kSmoke);
+    s.put(100, 3, kGreenSmoke);
+    s.put(200, 9, kGreenSmoke);
     s.run();
     EXPECT_EQ(s.material(100, 3), 0);
     EXPECT_EQ(s.at(100, 3).timer, -1);
     EXPECT_EQ(s.material(100, 0), 0);
-    EXPECT_EQ(s.material(200, 3), kSmoke);
+    EXPECT_EQ(s.material(200, 3), kGreenSmoke);
     s.run();
     EXPECT_EQ(s.material(200, 3), 0);
     EXPECT_EQ(s.at(200, 3).timer, -1);
@@ -166,7 +165,7 @@ TEST(Swapper, LeavesTheFieldThroughTheTick) {
 
 TEST(Swapper, TargetBeyondTheBottomOfTheGridAlsoLeaves) {
     Scene s;
-    s.put(100, 998, kSmoke);
+    s.put(100, 998, kGreenSmoke);
     swapperStep(s.w(), 100, 998, 6);
     EXPECT_EQ(s.material(100, 998), 0);
     EXPECT_EQ(s.at(100, 998).timer, -1);

@@ -15,9 +15,6 @@ void reactionPass(World& world, int32_t x, int32_t y) {
     reactionPassAt(world, cell, world.reactionRow(cell.material));
 }
 
-constexpr int32_t kWall = 1, kSand = 2, kWater = 7, kSmokeBomb = 8, kSmoke = 9, kPlant = 10, kPeat = 55;
-constexpr int32_t kFoulWater = 54, kAcid = 30, kSteam = 62;
-
 TEST(Tick, SandWaterAndWallSettleAsWorkedOut) {
     Scene s;
     s.fill(9, 100, 11, 103, kWall);
@@ -59,8 +56,8 @@ TEST(Tick, ReactionChangesTheCellButTheTurnKeepsItsOldKind) {
     Scene s;
     s.fill(19, 100, 21, 103, kPlant);
     Cell& water = s.put(20, 99, kWater);
-    water.product = kSmoke; // left behind by something burnt here before: the reaction clears both
-    water.burning = kSmokeBomb;
+    water.product = kGreenSmoke; // left behind by something burnt here before: the reaction clears both
+    water.burning = kGreenSmokeBomb;
 
     s.run();
     const Cell& c = s.at(20, 99);
@@ -268,8 +265,8 @@ TEST(Tick, MovingCellBesideNumbersOutsideTheCatalogue) {
 TEST(Tick, ConcreteTouchingOxygenBecomesWallAndDecaysAway) {
     Scene s;
     s.fill(60, 61, 60, 61, kWall);
-    s.put(60, 60, 51);             // concrete
-    s.put(61, 60, 48);             // oxygen to its right
+    s.put(60, 60, kConcrete);
+    s.put(61, 60, kOxygen);        // to its right
     s.fill(61, 59, 61, 59, kWall); // keeps the oxygen from rising first
     s.fill(61, 61, 61, 61, kWall);
     s.fill(62, 60, 62, 60, kWall);

@@ -26,7 +26,8 @@ struct ExpectedMaterial {
 };
 
 // The built-in catalogue, written out by hand a row per material, so that a slip in the registering
-// code shows as a difference here.
+// code shows as a difference here. In bare numbers, as scene scripts name materials: a name given the
+// wrong number in world/materials.h shows here too.
 const ExpectedMaterial kExpectedMaterials[] = {
     {1, "Zeď", 0, -1, 500, true, {128, 128, 128}, 0, 0, 0, 0, 0},
     {2, "Písek", 1, -1, 32, false, {248, 205, 33}, 0, 0, 0, 0, 0},

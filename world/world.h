@@ -1,6 +1,7 @@
 // The World: every piece of state the simulation works on, as plain data.
 #pragma once
 
+#include "world/materials.h"
 #include "world/zeroed_grid.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ namespace granulix {
 inline constexpr int32_t kMaxMaterial = 100; // material numbers run 0..100; 0 is empty space
 inline constexpr int32_t kGridSize = 1001;   // the cell grid is 1001 x 1001, indices 0..1000
 inline constexpr int32_t kGridLast = kGridSize - 1;
-
-// Material numbers the behaviours know by heart; the catalogue keeps them.
-inline constexpr int32_t kFire = 4;
-inline constexpr int32_t kCloud = 11;
-inline constexpr int32_t kArmour = 61;
 
 // Behaviour classes of a material.
 enum Kind : int32_t {

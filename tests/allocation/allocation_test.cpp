@@ -34,13 +34,11 @@ std::atomic<long> allocations{0};
 namespace granulix::testing {
 namespace {
 
-constexpr int32_t kSand = 2, kOil = 3, kNapalm = 12, kExplosion28 = 28;
-
 TEST(Allocation, TicksAndStampsAllocateNothingFromTheFirstOn) {
     Scene s;
     s.fill(50, 50, 90, 90, kSand);
     s.fill(100, 50, 140, 90, kOil);
-    s.put(300, 150, kExplosion28).timer = 101; // an explosion in flight: a ring of fire every tick
+    s.put(300, 150, kSmallExplosion).timer = 101; // an explosion in flight: a ring of fire every tick
     s.put(200, 200, kNapalm);
     ignite(s.w(), s.at(200, 200));
     s.w().state.selectedMaterial = kSand;

@@ -30,7 +30,7 @@ namespace {
 
 using granulix::testing::kPaintable;
 constexpr int32_t kRadii[] = {1, 2, 4, 8, 16, 24, 32};
-constexpr int32_t kExplosions[] = {28, 39, 42};
+constexpr int32_t kExplosions[] = {kSmallExplosion, kMediumExplosion, kLargeExplosion};
 
 constexpr int kTicks = 20000;
 constexpr int kTicksPerChunk = 500;   // memory, cells and the frame hash are looked at after each
@@ -149,23 +149,23 @@ std::string n(int64_t value) {
 std::string crowd(Random& random, int round) {
     std::string script;
     line(script, {"rain", n(random.between(0, 40))});
-    line(script, {"rect", "1", "296", "424", "305", "61"});
+    line(script, {"rect", "1", "296", "424", "305", n(kArmour)});
     constexpr int32_t kBands = static_cast<int32_t>(std::size(kPaintable));
     for (int32_t i = 0; i < kBands; ++i) {
         const int32_t m = kPaintable[(i + round * 7) % kBands];
         const int32_t x0 = 2 + i * 13;
         const int32_t top = random.between(120, 220);
         // The virus takes over whatever it touches, so it gets a small patch only.
-        const int32_t bottom = m == 36 ? top + 3 : 295;
-        line(script, {"rect", n(x0), n(top), n(x0 + (m == 36 ? 3 : 10)), n(bottom), n(m)});
-        line(script, {"rect", n(x0 + 12), n(top - 20), n(x0 + 12), n(top), "4"});
+        const int32_t bottom = m == kVirus ? top + 3 : 295;
+        line(script, {"rect", n(x0), n(top), n(x0 + (m == kVirus ? 3 : 10)), n(bottom), n(m)});
+        line(script, {"rect", n(x0 + 12), n(top - 20), n(x0 + 12), n(top), n(kFire)});
         line(script, {"select", n(m)});
-        line(script, {"cell", n(x0 + 2), n(random.between(2, 12)), "11"});
-        line(script, {"cell", n(x0 + 8), n(random.between(2, 12)), "11"});
+        line(script, {"cell", n(x0 + 2), n(random.between(2, 12)), n(kCloud)});
+        line(script, {"cell", n(x0 + 8), n(random.between(2, 12)), n(kCloud)});
     }
     for (int k = 0; k < 6; ++k)
         line(script, {"cell", n(random.between(1, 424)), n(random.between(1, 305)),
-                      n(random.pick(kExplosions)), n(random.between(2, 300)), "0", "4", "0", "0"});
+                      n(random.pick(kExplosions)), n(random.between(2, 300)), "0", n(kFire), "0", "0"});
     return script;
 }
 
@@ -174,7 +174,7 @@ std::string crowd(Random& random, int round) {
 std::string stroke(Random& random) {
     std::string script;
     const bool eraser = random.between(0, 15) == 0;
-    line(script, {"select", eraser ? "0" : n(random.pick(kPaintable))});
+    line(script, {"select", n(eraser ? kEmpty : random.pick(kPaintable))});
     line(script, {"radius", n(random.pick(kRadii))});
     line(script, {"move", n(random.between(0, 424)), n(random.between(0, 304))});
     const char* buttons[] = {"left", "middle", "right"};

@@ -184,10 +184,10 @@ TEST(Png, FrameWritesTheSurfaceAsShown) {
         for (int32_t x = 0; x < kSurfaceWidth; ++x)
             ASSERT_EQ(picture.at(x, y), runner.surface().pixel(x, y)) << x << "," << y;
     const World& w = runner.world();
-    EXPECT_EQ(picture.at(424, 304), w.material(2).color);
-    EXPECT_EQ(picture.at(0, 0), w.material(2).color); // the brush's centre, never redrawn by a tick
-    EXPECT_EQ(picture.at(100, 100), w.material(4).color);
-    EXPECT_EQ(picture.at(25, 25), w.material(7).color); // water held in place by water all round
+    EXPECT_EQ(picture.at(424, 304), w.material(kSand).color);
+    EXPECT_EQ(picture.at(0, 0), w.material(kSand).color); // the brush's centre, never redrawn by a tick
+    EXPECT_EQ(picture.at(100, 100), w.material(kFire).color);
+    EXPECT_EQ(picture.at(25, 25), w.material(kWater).color); // water held in place by water all round
 }
 
 // What each demonstration scene's frames must show. Counts are of pixels in the material's colour,
@@ -209,9 +209,6 @@ struct DemoScene {
 };
 
 constexpr size_t kAny = SIZE_MAX;
-constexpr int32_t kSand = 2, kOil = 3, kFire = 4, kWater = 7, kPlant = 10, kCloudMaterial = 11, kSmoke = 13,
-                  kRedBomb = 14, kDynamite = 29, kWall = 1, kVirus = 36, kAntiVirus = 41, kSeed = 56,
-                  kTinder = 58, kArmourPlate = 61, kSteam = 62;
 
 const DemoScene kDemoScenes[] = {
     {"sand_and_water",
@@ -238,27 +235,27 @@ const DemoScene kDemoScenes[] = {
     {"dynamite_armour",
      {
          {0, kDynamite, 650, 650},
-         {0, kArmourPlate, 3966, 3966},
+         {0, kArmour, 3966, 3966},
          {2, kFire, 1000, kAny},
-         {2, kArmourPlate, 3966, 3966},
+         {2, kArmour, 3966, 3966},
          {3, kDynamite, 0, 0},
          {3, kWall, 0, 10},
-         {3, kArmourPlate, 3966, 3966},
+         {3, kArmour, 3966, 3966},
      }},
     {"smoke_bomb",
      {
-         {0, kRedBomb, 700, kAny},
-         {0, kSmoke, 0, 0},
-         {2, kSmoke, 100, kAny},
-         {3, kSmoke, 1000, kAny},
-         {3, kSmoke, 100, kAny, {0, 0, kSurfaceWidth - 1, 100}}, // risen high above the shelf
-         {3, kRedBomb, 0, 50},
+         {0, kRedSmokeBomb, 700, kAny},
+         {0, kRedSmoke, 0, 0},
+         {2, kRedSmoke, 100, kAny},
+         {3, kRedSmoke, 1000, kAny},
+         {3, kRedSmoke, 100, kAny, {0, 0, kSurfaceWidth - 1, 100}}, // risen high above the shelf
+         {3, kRedSmokeBomb, 0, 50},
      }},
     {"seed_in_peat",
      {
          {0, kSeed, 1, kAny},
          {0, kPlant, 0, 0},
-         {1, kTinder, 1, kAny},
+         {1, kSeedbed, 1, kAny},
          {3, kPlant, 500, kAny, {0, 0, kSurfaceWidth - 1, 239}}, // grown above the peat
      }},
     {"virus_outbreak",
@@ -271,10 +268,10 @@ const DemoScene kDemoScenes[] = {
      }},
     {"rain_cloud",
      {
-         {0, kCloudMaterial, 150, kAny},
+         {0, kCloud, 150, kAny},
          {1, kWater, 500, kAny},
          {2, kWater, 2000, kAny},
-         {3, kCloudMaterial, 150, kAny},
+         {3, kCloud, 150, kAny},
          // With the rain stopped, the water has landed in the basin.
          {3, kWater, 2000, kAny, {106, 200, 314, 269}},
          {3, kWater, 0, 0, {106, 200, 314, 269}, true},

@@ -147,7 +147,7 @@ TEST(ScriptFormat, FaultsLeaveTheWorldAsTheEarlierLinesMadeIt) {
     EXPECT_EQ(runner.ticksRun(), 2u);
     EXPECT_EQ(runner.world().cell(20, 20).material, 0);
     EXPECT_EQ(runner.world().cell(30, 30).material, 0);
-    EXPECT_EQ(runner.world().cell(10, 16).material, 2);
+    EXPECT_EQ(runner.world().cell(10, 16).material, kSand);
 }
 
 TEST(ScriptFormat, OverlongLinesAreFaultsWithoutReadingThemWhole) {
@@ -312,11 +312,11 @@ TEST(ScriptCommands, InputCommandsSetTheWorldsInputState) {
         ASSERT_EQ(runner.run(in, out, err, "s"), kScriptOk) << err.str();
     };
     // Start-up values first.
-    EXPECT_EQ(w.state.selectedMaterial, 1);
+    EXPECT_EQ(w.state.selectedMaterial, kWall);
     EXPECT_EQ(w.state.brushRadius, 1);
     EXPECT_EQ(w.paused, 0);
     run("select 41\nradius 24\nrain 17\nseed 123456789\npause\nmove -5 700\npress middle\n");
-    EXPECT_EQ(w.state.selectedMaterial, 41);
+    EXPECT_EQ(w.state.selectedMaterial, kAntiVirus);
     EXPECT_EQ(w.state.brushRadius, 24);
     EXPECT_EQ(w.state.rainThreshold, 17);
     EXPECT_EQ(w.randomSeed, 123456789u);
@@ -351,7 +351,7 @@ TEST(ScriptCommands, BrushDrawsItsCentreBeforeTheFirstTick) {
     std::istringstream in("select 7\nmove 30 40\npress left\nbrush\nframehash\n");
     std::ostringstream out, err;
     ASSERT_EQ(runner.run(in, out, err, "s"), kScriptOk);
-    EXPECT_EQ(runner.surface().pixel(30, 40), runner.world().material(7).color);
+    EXPECT_EQ(runner.surface().pixel(30, 40), runner.world().material(kWater).color);
     EXPECT_EQ(runner.surface().pixel(31, 40), 0u);
 }
 
@@ -439,7 +439,7 @@ TEST(ScriptLimits, RestartPlaysTheNextScriptAsAFreshRunnerWould) {
 
     // A change made straight through world() counts too.
     runner.restart();
-    runner.world().cell(3, 4).material = 2;
+    runner.world().cell(3, 4).material = kSand;
     runner.restart();
     EXPECT_EQ(runner.world().cell(3, 4).material, 0);
 }

@@ -220,7 +220,7 @@ TEST_F(LayoutTest, KeysCommandNothing) {
             EXPECT_EQ(world->state.brushRadius, 8);
             EXPECT_TRUE(button("ToolButton7")->isDown());
             EXPECT_FALSE(button("ToolButton3")->isChecked());
-            EXPECT_EQ(world->state.selectedMaterial, 1);
+            EXPECT_EQ(world->state.selectedMaterial, kWall);
             EXPECT_EQ(world->paused, 0);
             EXPECT_EQ(world->state.rainThreshold, 0);
             if (::testing::Test::HasFailure()) return;

@@ -8,7 +8,6 @@
 namespace granulix::ui::testing {
 namespace {
 
-constexpr int32_t kSand = 2;
 constexpr uint32_t kSandColour = 0xF8CD21;
 
 class PaintingTest : public WindowTest {
@@ -75,7 +74,7 @@ TEST_F(PaintingTest, RightButtonPaintsCloudsThatRainTheSelectedMaterial) {
     const struct {
         const char* button;
         int32_t rain;
-    } cases[] = {{"SpeedButton4", 3}, {"SpeedButton9", 0}, {"SpeedButton6", kSand}};
+    } cases[] = {{"SpeedButton4", kOil}, {"SpeedButton9", kEmpty}, {"SpeedButton6", kSand}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         clickOn(c.button);
@@ -101,7 +100,7 @@ TEST_F(PaintingTest, EraserEmptiesCellsAndBlanksTheCentre) {
     ASSERT_EQ(surface()->pixel(100, 100), kSandColour);
 
     clickOn("SpeedButton9"); // "Mazač"
-    EXPECT_EQ(world->state.selectedMaterial, 0);
+    EXPECT_EQ(world->state.selectedMaterial, kEmpty);
     moveTo(onSurface(100, 100));
     press(Qt::LeftButton, onSurface(100, 100));
     brushTimer();
@@ -160,7 +159,7 @@ TEST_F(PaintingTest, ControlsTakeTheirPressesWhileTheRightOrMiddleButtonPaints) 
         press(Qt::LeftButton, water);
         moveTo(water + QPoint(2, 2)); // the button keeps the moves of its own press
         release(Qt::LeftButton, water + QPoint(2, 2));
-        EXPECT_EQ(world->state.selectedMaterial, 7);
+        EXPECT_EQ(world->state.selectedMaterial, kWater);
         EXPECT_EQ(world->state.painting, 1);
         EXPECT_EQ(world->state.rightButton, right);
         EXPECT_EQ(world->mouseX, 424);
@@ -273,7 +272,7 @@ TEST_F(PaintingTest, ARightOrMiddleButtonHeldOnAControlHoldsNothing) {
             moveTo(onWater);
             press(Qt::LeftButton, onWater);
             release(Qt::LeftButton, onWater);
-            EXPECT_EQ(world->state.selectedMaterial, 7) << "a click on \"Voda\" selects water";
+            EXPECT_EQ(world->state.selectedMaterial, kWater) << "a click on \"Voda\" selects water";
 
             release(held, onWater);
             EXPECT_EQ(world->state.painting, 0);

@@ -18,21 +18,45 @@ struct PaletteCase {
 
 // Button and the material its click selects, as the palette lists them.
 const PaletteCase kPalette[] = {
-    {"SpeedButton1", 1},   {"SpeedButton2", 10},  {"SpeedButton17", 24}, {"SpeedButton18", 26},
-    {"SpeedButton21", 33}, {"SpeedButton20", 29}, {"SpeedButton23", 40}, {"SpeedButton33", 61},
-    {"SpeedButton30", 52}, {"SpeedButton6", 2},   {"SpeedButton12", 15}, {"SpeedButton26", 43},
-    {"SpeedButton29", 51}, {"SpeedButton34", 55}, {"SpeedButton3", 7},   {"SpeedButton4", 3},
-    {"SpeedButton5", 12},  {"SpeedButton19", 30}, {"SpeedButton32", 60}, {"SpeedButton7", 5},
-    {"SpeedButton27", 48}, {"SpeedButton8", 8},   {"SpeedButton11", 14}, {"SpeedButton13", 16},
-    {"SpeedButton16", 22}, {"SpeedButton14", 18}, {"SpeedButton15", 20}, {"SpeedButton10", 4},
-    {"SpeedButton9", 0},   {"SpeedButton31", 56}, {"SpeedButton22", 36}, {"SpeedButton28", 49},
-    {"SpeedButton25", 41},
+    {"SpeedButton1", kWall},
+    {"SpeedButton2", kPlant},
+    {"SpeedButton17", kWhiteWax},
+    {"SpeedButton18", kRedWax},
+    {"SpeedButton21", kFuse},
+    {"SpeedButton20", kDynamite},
+    {"SpeedButton23", kC4},
+    {"SpeedButton33", kArmour},
+    {"SpeedButton30", kSieve},
+    {"SpeedButton6", kSand},
+    {"SpeedButton12", kGunpowder},
+    {"SpeedButton26", kWhitePhosphorus},
+    {"SpeedButton29", kConcrete},
+    {"SpeedButton34", kPeat},
+    {"SpeedButton3", kWater},
+    {"SpeedButton4", kOil},
+    {"SpeedButton5", kNapalm},
+    {"SpeedButton19", kAcid},
+    {"SpeedButton32", kSpirit},
+    {"SpeedButton7", kPropane},
+    {"SpeedButton27", kOxygen},
+    {"SpeedButton8", kGreenSmokeBomb},
+    {"SpeedButton11", kRedSmokeBomb},
+    {"SpeedButton13", kYellowSmokeBomb},
+    {"SpeedButton16", kGreySmokeBomb},
+    {"SpeedButton14", kPurpleSmokeBomb},
+    {"SpeedButton15", kBlueSmokeBomb},
+    {"SpeedButton10", kFire},
+    {"SpeedButton9", kEmpty},
+    {"SpeedButton31", kSeed},
+    {"SpeedButton22", kVirus},
+    {"SpeedButton28", kFirework},
+    {"SpeedButton25", kAntiVirus},
 };
 
 using PaletteTest = WindowTest;
 
 TEST_F(PaletteTest, StartsWithTheWallSelected) {
-    EXPECT_EQ(world->state.selectedMaterial, 1);
+    EXPECT_EQ(world->state.selectedMaterial, kWall);
 }
 
 TEST_F(PaletteTest, EveryButtonSelectsItsMaterial) {
@@ -54,18 +78,18 @@ TEST_F(PaletteTest, PauseTogglesAndLeavesTheSelection) {
     clickOn("SpeedButton3");
     clickOn("SpeedButton24");
     EXPECT_EQ(world->paused, 1);
-    EXPECT_EQ(world->state.selectedMaterial, 7);
+    EXPECT_EQ(world->state.selectedMaterial, kWater);
     clickOn("SpeedButton24");
     EXPECT_EQ(world->paused, 0);
-    EXPECT_EQ(world->state.selectedMaterial, 7);
+    EXPECT_EQ(world->state.selectedMaterial, kWater);
 }
 
 TEST_F(PaletteTest, PausedWorldKeepsItsCellsStill) {
-    world->cell(50, 50).material = 2; // sand
+    world->cell(50, 50).material = kSand;
     world->cell(50, 50).timer = -1;
     clickOn("SpeedButton24");
     frame();
-    EXPECT_EQ(world->cell(50, 50).material, 2);
+    EXPECT_EQ(world->cell(50, 50).material, kSand);
     clickOn("SpeedButton24");
     frame();
     EXPECT_EQ(world->cell(50, 50).material, 0);
@@ -133,17 +157,17 @@ TEST_F(PaletteTest, RightPressOnTheFlowerSwapsItsPictureOnceWithoutSelecting) {
 
     QTest::mouseClick(flower, Qt::LeftButton);
     EXPECT_EQ(picture(flower), original) << "a left click only selects";
-    EXPECT_EQ(world->state.selectedMaterial, 10);
+    EXPECT_EQ(world->state.selectedMaterial, kPlant);
 
     clickOn("SpeedButton6");
     QTest::mouseClick(flower, Qt::RightButton);
     EXPECT_EQ(picture(flower), alternative);
-    EXPECT_EQ(world->state.selectedMaterial, 2) << "a right press does not select";
+    EXPECT_EQ(world->state.selectedMaterial, kSand) << "a right press does not select";
 
     QTest::mouseClick(flower, Qt::RightButton);
     QTest::mouseClick(flower, Qt::LeftButton);
     EXPECT_EQ(picture(flower), alternative) << "the swap is never undone";
-    EXPECT_EQ(world->state.selectedMaterial, 10);
+    EXPECT_EQ(world->state.selectedMaterial, kPlant);
 }
 
 TEST_F(PaletteTest, OnlyTheRightButtonSwapsTheFlower) {
@@ -153,7 +177,7 @@ TEST_F(PaletteTest, OnlyTheRightButtonSwapsTheFlower) {
         SCOPED_TRACE(other);
         QTest::mouseClick(flower, other);
         EXPECT_EQ(picture(flower), original);
-        EXPECT_EQ(world->state.selectedMaterial, 1) << "only a left click selects";
+        EXPECT_EQ(world->state.selectedMaterial, kWall) << "only a left click selects";
     }
 }
 

@@ -16,11 +16,11 @@ protected:
 };
 
 TEST_F(ReadOutTest, HoverNamesTheMaterialUnderTheCursor) {
-    world->cell(100, 100).material = 7;  // water
-    world->cell(120, 60).material = 11;  // a cloud: no button, still named
-    world->cell(300, 200).material = 24; // white wax, named like the other waxes
-    world->cell(50, 250).material = 1;   // names outside ASCII keep their letters
-    world->cell(51, 250).material = 15;
+    world->cell(100, 100).material = kWater;
+    world->cell(120, 60).material = kCloud;     // no button, still named
+    world->cell(300, 200).material = kWhiteWax; // named like the other waxes
+    world->cell(50, 250).material = kWall;      // names outside ASCII keep their letters
+    world->cell(51, 250).material = kGunpowder;
     const struct {
         int x, y;
         const char* name;
@@ -36,7 +36,7 @@ TEST_F(ReadOutTest, HoverNamesTheMaterialUnderTheCursor) {
 }
 
 TEST_F(ReadOutTest, ColumnZeroAndRowZeroKeepTheText) {
-    world->cell(100, 100).material = 7;
+    world->cell(100, 100).material = kWater;
     hover(100, 100);
     ASSERT_EQ(info(), QStringLiteral("Voda"));
     // Both edge cells are empty: a read-out that looked would go blank.
@@ -51,9 +51,9 @@ TEST_F(ReadOutTest, ColumnZeroAndRowZeroKeepTheText) {
 // On a scaled screen positions fall between pixels: the cursor is over the pixel it lies in, up to the
 // surface's last column and row.
 TEST_F(ReadOutTest, FractionalPositionsAreThePixelTheyLieIn) {
-    world->cell(100, 50).material = 7;   // water
-    world->cell(101, 51).material = 2;   // sand, where rounding would land
-    world->cell(424, 304).material = 15; // gunpowder, in the surface's last pixel
+    world->cell(100, 50).material = kWater;
+    world->cell(101, 51).material = kSand;       // where rounding would land
+    world->cell(424, 304).material = kGunpowder; // in the surface's last pixel
     const struct {
         QPointF at;
         int x, y;
@@ -80,7 +80,7 @@ TEST_F(ReadOutTest, ReadOutStartsEmpty) {
 }
 
 TEST_F(ReadOutTest, DragFarBeyondTheGridKeepsTheTextAndPaintsSafely) {
-    world->cell(100, 100).material = 7;
+    world->cell(100, 100).material = kWater;
     hover(100, 100);
     press(Qt::LeftButton, onSurface(100, 100));
     // The pressed surface keeps receiving moves wherever the cursor goes, also left of and above it.
@@ -92,7 +92,7 @@ TEST_F(ReadOutTest, DragFarBeyondTheGridKeepsTheTextAndPaintsSafely) {
     window->DXDraw1MouseMove(QPoint(1500, 1200));
     EXPECT_EQ(info(), QStringLiteral("Voda"));
     brushTimer();
-    EXPECT_EQ(world->cell(kGridLast, kGridLast).material, 1) << "the centre is kept inside the grid";
+    EXPECT_EQ(world->cell(kGridLast, kGridLast).material, kWall) << "the centre is kept inside the grid";
     release(Qt::LeftButton, onSurface(-5, -3));
     EXPECT_EQ(world->state.painting, 0);
 }

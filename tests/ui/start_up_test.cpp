@@ -9,7 +9,7 @@ using StartUpTest = WindowTest;
 
 TEST_F(StartUpTest, FirstShowFillsTheCatalogueAndSetsTheDefaults) {
     EXPECT_EQ(world->state.count, 62);
-    EXPECT_EQ(world->state.selectedMaterial, 1);
+    EXPECT_EQ(world->state.selectedMaterial, kWall);
     EXPECT_EQ(world->state.brushRadius, 1);
     EXPECT_EQ(world->fpsPrefix, "FPS: ");
 }
@@ -21,7 +21,7 @@ TEST_F(StartUpTest, ShowingAgainKeepsTheCatalogueAndTheUsersChoices) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(world->state.count, 62);
-    EXPECT_EQ(world->state.selectedMaterial, 7);
+    EXPECT_EQ(world->state.selectedMaterial, kWater);
     EXPECT_EQ(world->state.brushRadius, 16);
 }
 
