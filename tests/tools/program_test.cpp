@@ -306,18 +306,31 @@ TEST(Program, ScriptSourcesAndBadInput) {
 }
 
 TEST(Program, AFrameBeyondTheFileSizeLimitIsAFaultThatLeavesNoFileBehind) {
-    if (std::system("prlimit --fsize=100000 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+    if (std::system("prlimit --fsize=2000 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
     TempDir dir;
     fs::create_directory(dir / "out");
-    writeFile(dir / "big.scene", "frame " + path(dir, "out/f.png") + "\nframehash\n");
-    // A frame takes about 390 KB.
+    // Wall and armour scattered at random: a frame of them takes about 10 KB, compressed as it is (a
+    // black one would fit under the limit).
+    std::string script;
+    uint32_t state = 2024;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        script += "cell " + std::to_string(1 + (state >> 8) % 424) + " " +
+                  std::to_string(1 + (state >> 20) % 304) + (i % 2 == 0 ? " 1\n" : " 61\n");
+    }
+    writeFile(dir / "big.scene", script + "tick\nframe " + path(dir, "out/f.png") + "\nframehash\n");
     const Outcome o = runSim(dir, shellQuoted(path(dir, "big.scene")), "", {}, "",
-                             "prlimit --fsize=100000 " + shellQuoted(kSimPath));
+                             "prlimit --fsize=2000 " + shellQuoted(kSimPath));
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, path(dir, "big.scene") + ": line 1: frame: cannot write '" + path(dir, "out/f.png") +
+    EXPECT_EQ(o.err, path(dir, "big.scene") + ": line 3002: frame: cannot write '" + path(dir, "out/f.png") +
                          "': File too large\n");
     EXPECT_TRUE(fs::is_empty(dir / "out"));
+
+    // Without the limit the same frame is written.
+    const Outcome free = runSim(dir, shellQuoted(path(dir, "big.scene")));
+    EXPECT_EQ(free.status, 0) << free.err;
+    EXPECT_GT(fs::file_size(dir / "out/f.png"), 2000u);
 }
 
 TEST(Program, GarbageAndUsageFaultsSayWhatWentWrong) {
