@@ -209,6 +209,7 @@ void dump(const World& world, uint64_t ticks, std::ostream& out) {
         if (text.size() > (1u << 16)) {
             out << text;
             text.clear();
+            if (!out) return; // the rest would go nowhere: the run reports the failed write
         }
     }
     text += "end\n";

@@ -333,6 +333,23 @@ TEST(Program, AFrameBeyondTheFileSizeLimitIsAFaultThatLeavesNoFileBehind) {
     EXPECT_GT(fs::file_size(dir / "out/f.png"), 2000u);
 }
 
+// `granulix-sim s.scene | head -c 10`: once the reader has gone, the script stops at the command whose
+// output could not be written, says so and ends with status 2, rather than dying of SIGPIPE unheard.
+TEST(Program, OutputIntoAPipeWhoseReaderHasGoneStopsTheScript) {
+    TempDir dir;
+    // The dump of 90,000 cells is far more than a pipe holds: its writes fail once `head` has gone.
+    writeFile(dir / "pipe.scene", "rect 1 1 300 300 1\ndump\nframe " + path(dir, "after.png") + "\n");
+    const std::string command =
+        "bash -c " +
+        shellQuoted(shellQuoted(kSimPath) + " " + shellQuoted(path(dir, "pipe.scene")) + " 2>" +
+                    shellQuoted(path(dir, "err.txt")) + " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}");
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(readFile(dir / "err.txt"), path(dir, "pipe.scene") + ": line 2: cannot write the output\n");
+    EXPECT_FALSE(fs::exists(dir / "after.png")) << "the script played on";
+}
+
 TEST(Program, GarbageAndUsageFaultsSayWhatWentWrong) {
     TempDir dir;
     writeFile(dir / "garbage.bin", garbage());
