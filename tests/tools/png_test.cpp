@@ -2,6 +2,7 @@
 #include "tool_support.h"
 
 #include "tools/png_writer.h"
+#include "tools/replaced_file.h"
 #include "world/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,43 @@ TEST(Png, AFrameThroughALinkToNoFileYetIsMadeWhereTheLinkLeads) {
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_TRUE(fs::is_symlink(dir / "lost.png"));
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+volatile std::sig_atomic_t deliveredSignal = 0;
+void recordSignal(int signal) {
+    deliveredSignal = signal;
+}
+
+// The signals that ask the tool to stop wait while a frame is written, and arrive once it is done;
+// others do not wait.
+TEST(ReplacedFile, StopSignalsWaitWhileAFileIsReplaced) {
+    struct Case {
+        int signal;
+        bool held;
+    };
+    for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGQUIT, true},
+                         Case{SIGUSR1, false}}) {
+        SCOPED_TRACE(c.signal);
+        deliveredSignal = 0;
+        void (*const saved)(int) = std::signal(c.signal, recordSignal);
+        {
+            const TerminationSignalsHeld held;
+            std::raise(c.signal);
+            EXPECT_EQ(deliveredSignal, c.held ? 0 : c.signal);
+        }
+        EXPECT_EQ(deliveredSignal, c.signal);
+        std::signal(c.signal, saved);
+    }
+    // A signal the caller held already stays held afterwards.
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    { const TerminationSignalsHeld held; }
+    sigset_t after;
+    pthread_sigmask(SIG_SETMASK, &before, &after);
+    EXPECT_EQ(sigismember(&after, SIGTERM), 1);
+    EXPECT_EQ(sigismember(&after, SIGINT), 0);
 }
 
 TEST(Png, AWriteThatFailsLeavesTheEarlierFrameWhole) {
