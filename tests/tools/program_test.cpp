@@ -312,12 +312,9 @@ TEST(Program, ScriptSourcesAndBadInput) {
     }
 }
 
-TEST(Program, AFrameBeyondTheFileSizeLimitIsAFaultThatLeavesNoFileBehind) {
-    if (std::system("prlimit --fsize=2000 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
-    TempDir dir;
-    fs::create_directory(dir / "out");
-    // Wall and armour scattered at random: a frame of them takes about 10 KB, compressed as it is (a
-    // black one would fit under the limit).
+// Wall and armour scattered at random over the surface, drawn by a tick: 3001 lines, and a frame of
+// them takes about 6 KB, compressed as it is.
+std::string scatteredField() {
     std::string script;
     uint32_t state = 2024;
     for (int i = 0; i < 3000; ++i) {
@@ -325,7 +322,15 @@ TEST(Program, AFrameBeyondTheFileSizeLimitIsAFaultThatLeavesNoFileBehind) {
         script += "cell " + std::to_string(1 + (state >> 8) % 424) + " " +
                   std::to_string(1 + (state >> 20) % 304) + (i % 2 == 0 ? " 1\n" : " 61\n");
     }
-    writeFile(dir / "big.scene", script + "tick\nframe " + path(dir, "out/f.png") + "\nframehash\n");
+    return script + "tick\n";
+}
+
+TEST(Program, AFrameBeyondTheFileSizeLimitIsAFaultThatLeavesNoFileBehind) {
+    if (std::system("prlimit --fsize=2000 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    const std::string script = scatteredField(); // a black frame would fit under the limit
+    writeFile(dir / "big.scene", script + "frame " + path(dir, "out/f.png") + "\nframehash\n");
     const Outcome o = runSim(dir, shellQuoted(path(dir, "big.scene")), "", {}, "",
                              "prlimit --fsize=2000 " + shellQuoted(kSimPath));
     EXPECT_EQ(o.status, 2);
@@ -357,16 +362,9 @@ TEST(Program, OutputIntoAPipeWhoseReaderHasGoneStopsTheScript) {
     EXPECT_FALSE(fs::exists(dir / "after.png")) << "the script played on";
 }
 
-// A script of `count` frames of a field scattered with wall and armour (some 10 KB each) into `target`.
+// A script of `count` frames of the scattered field into `target`.
 std::string manyFrames(const std::string& target, int count) {
-    std::string script;
-    uint32_t state = 77;
-    for (int i = 0; i < 3000; ++i) {
-        state = state * 1103515245u + 12345u;
-        script += "cell " + std::to_string(1 + (state >> 8) % 424) + " " +
-                  std::to_string(1 + (state >> 20) % 304) + (i % 2 == 0 ? " 1\n" : " 61\n");
-    }
-    script += "tick\n";
+    std::string script = scatteredField();
     for (int i = 0; i < count; ++i)
         script += "frame " + target + "\n";
     return script;
