@@ -1,11 +1,14 @@
 #include "tools/png_writer.h"
 
+#include "tools/message_text.h"
 #include "tools/replaced_file.h"
 
-#include <algorithm>
-#include <array>
+#include <png.h>
+
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -14,32 +17,46 @@
 namespace granulix::tools {
 namespace {
 
-constexpr std::array<uint32_t, 256> makeCrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+// zlib's strongest level: a frame is encoded once and may be kept for long, and the demonstration
+// scenes' frames come out an eighth smaller than at the default level for a few milliseconds more.
+constexpr int kCompressionLevel = 9;
+
+struct Output {
+    std::vector<uint8_t> bytes;
+    bool outOfMemory = false;
+};
+
+// libpng reports its errors through these: no text of its own on standard error, and a jump back to
+// the setjmp in writeImage.
+[[noreturn]] void stopEncoding(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void ignoreWarning(png_structp, png_const_charp) {}
+
+void appendBytes(png_structp png, png_bytep data, size_t length) {
+    auto* output = static_cast<Output*>(png_get_io_ptr(png));
+    try {
+        output->bytes.insert(output->bytes.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        output->outOfMemory = true;
     }
-    return table;
-}
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
-
-void putBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value >> 24));
-    out.push_back(static_cast<uint8_t>(value >> 16));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-    out.push_back(static_cast<uint8_t>(value));
+    // Out of the catch block first: jumping out of one would leave its exception behind.
+    if (output->outOfMemory) png_error(png, "out of memory");
 }
 
-void putChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vector<uint8_t>& data) {
-    putBigEndian(out, static_cast<uint32_t>(data.size()));
-    const size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    // The chunk's CRC covers its type and its data.
-    putBigEndian(out, crc32(out.data() + typeAt, out.size() - typeAt));
+void flushNothing(png_structp) {}
+
+// Everything libpng does between its setjmp and a longjmp back to it, with no object here that a jump
+// could skip the destructor of. True when the image was written whole.
+bool writeImage(png_structp png, png_infop info, png_bytepp rows, uint32_t width, uint32_t height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, kCompressionLevel);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
 }
 
 bool failed(std::string& error, int fault) {
@@ -49,69 +66,38 @@ bool failed(std::string& error, int fault) {
 
 } // namespace
 
-uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i)
-        crc = kCrcTable[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-    return ~crc;
-}
-
-uint32_t adler32(const uint8_t* data, size_t size, uint32_t adler) {
-    constexpr uint32_t kModulus = 65521;
-    uint32_t a = adler & 0xFFFFu;
-    uint32_t b = adler >> 16;
-    for (size_t i = 0; i < size; ++i) {
-        a = (a + data[i]) % kModulus;
-        b = (b + a) % kModulus;
-    }
-    return (b << 16) | a;
-}
-
 std::vector<uint8_t> encodePng(const std::vector<uint32_t>& pixels, int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return {};
-
-    // Scanlines: filter type 0 (none), then red, green and blue of every pixel.
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+    // PNG allows at most 2^31 - 1 pixels a side; an int32_t cannot go beyond.
+    const size_t stride = 3 * static_cast<size_t>(width);
+    std::vector<uint8_t> rgb(stride * static_cast<size_t>(height));
     for (size_t i = 0; i < pixels.size(); ++i) {
-        if (i % static_cast<size_t>(width) == 0) raw.push_back(0);
-        raw.push_back(static_cast<uint8_t>(pixels[i] >> 16));
-        raw.push_back(static_cast<uint8_t>(pixels[i] >> 8));
-        raw.push_back(static_cast<uint8_t>(pixels[i]));
+        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
     }
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = rgb.data() + stride * y;
 
-    // zlib stream: header (deflate, 32 KB window, no dictionary, check bits), stored blocks of at most
-    // 65535 bytes each, Adler-32 of the raw data.
-    std::vector<uint8_t> zlib = {0x78, 0x01};
-    constexpr size_t kMaxStored = 65535;
-    // Sized once: growing a buffer of this size step by step costs more than the encoding itself.
-    zlib.reserve(2 + raw.size() + 5 * (raw.size() / kMaxStored + 1) + 4);
-    for (size_t at = 0; at < raw.size(); at += kMaxStored) {
-        const size_t length = std::min(kMaxStored, raw.size() - at);
-        const bool last = at + length == raw.size();
-        zlib.push_back(last ? 1 : 0); // BFINAL, BTYPE 00 (stored)
-        zlib.push_back(static_cast<uint8_t>(length));
-        zlib.push_back(static_cast<uint8_t>(length >> 8));
-        zlib.push_back(static_cast<uint8_t>(~length));
-        zlib.push_back(static_cast<uint8_t>(~length >> 8));
-        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                    raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, stopEncoding, ignoreWarning);
+    if (png == nullptr) return {};
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
     }
-    putBigEndian(zlib, adler32(raw.data(), raw.size()));
-
-    std::vector<uint8_t> header;
-    putBigEndian(header, static_cast<uint32_t>(width));
-    putBigEndian(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, filter set 0, no interlace
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.reserve(8 + 3 * 12 + header.size() + zlib.size());
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", zlib);
-    putChunk(png, "IEND", {});
-    return png;
+    // libpng's default limit of a million pixels a side guards its readers; a picture we made is no threat.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    Output output;
+    png_set_write_fn(png, &output, appendBytes, flushNothing);
+    const bool written =
+        writeImage(png, info, rows.data(), static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    png_destroy_write_struct(&png, &info);
+    if (!written) return {};
+    return std::move(output.bytes);
 }
 
 std::vector<uint32_t> surfacePixels(const MemorySurface& surface) {
@@ -125,8 +111,7 @@ std::vector<uint32_t> surfacePixels(const MemorySurface& surface) {
 
 bool writePng(const std::string& path, const MemorySurface& surface, std::string& error,
               std::span<const KeptFile> kept) {
-    const std::vector<uint8_t> png = encodePng(surfacePixels(surface), surface.width(), surface.height());
-    if (png.empty()) {
+    if (surface.width() <= 0 || surface.height() <= 0) {
         error = "the surface is empty";
         return false;
     }
@@ -165,14 +150,27 @@ bool writePng(const std::string& path, const MemorySurface& surface, std::string
         }
     }
 
+    const std::vector<uint8_t> png = encodePng(surfacePixels(surface), surface.width(), surface.height());
+    if (png.empty()) return failed(error, ENOMEM); // libpng's own memory ran out
+
     // Written beside the file the path leads to under a name of its own, then moved over it in one step:
-    // a write that fails leaves the earlier frame as it was and no partial file behind.
+    // a write that fails leaves the earlier frame as it was and no partial file behind. A signal that
+    // would end the tool waits until then, so it cannot leave the staged file behind either.
+    const TerminationSignalsHeld held;
     ReplacedFile file(".granulix-frame");
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     if (const int fault = file.stage(path, exists ? &existing : nullptr, bytes); fault != 0)
         return failed(error, fault);
     if (const int fault = file.commit(); fault != 0) return failed(error, fault);
     return true;
+}
+
+std::string PngFrameFiles::frame(const std::string& name, const MemorySurface& surface) {
+    const KeptFile script{script_, "the script being played"};
+    const std::span<const KeptFile> kept(&script, script_ >= 0 ? 1 : 0);
+    if (std::string error; !writePng(name, surface, error, kept))
+        return "cannot write " + shown(name, kMaxLineLength) + ": " + error;
+    return {};
 }
 
 } // namespace granulix::tools

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace granulix::tools {
@@ -90,6 +91,18 @@ int ReplacedFile::commit() {
     if (fault != 0) ::unlink(temporary_.c_str());
     temporary_.clear();
     return fault;
+}
+
+TerminationSignalsHeld::TerminationSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_);
+}
+
+TerminationSignalsHeld::~TerminationSignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 } // namespace granulix::tools

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace granulix::tools {
@@ -31,6 +32,21 @@ private:
     std::string temporaryName_;
     std::string target_;
     std::string temporary_; // the staged bytes, until they are committed or dropped
+};
+
+// While one lives, the signals that end a process by default and that a user or the system sends to
+// ask it to stop (SIGINT, SIGTERM, SIGHUP, SIGQUIT) wait; when it goes, any that came are delivered as
+// they would have been. Around the staging and commit of a ReplacedFile, they then cannot end the
+// process between the two and leave the staged file behind.
+class TerminationSignalsHeld {
+public:
+    TerminationSignalsHeld();
+    ~TerminationSignalsHeld();
+    TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+    TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+
+private:
+    sigset_t saved_;
 };
 
 } // namespace granulix::tools

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "start_up_parts.h"
-#include "tools/scene_script.h"
+#include "tools/scene_player.h"
 #include "world/catalogue.h"
 
 #include <cstddef>
@@ -16,6 +16,13 @@
 
 namespace granulix::tools::fuzzing {
 
+// Takes every frame and keeps none: a fuzzer must not litter the disk, and encoding a picture is the
+// tool's business, not the player's.
+class DiscardedFrames : public FrameSink {
+public:
+    std::string frame(const std::string&, const MemorySurface&) override { return {}; }
+};
+
 // With ASan, UBSan and coverage a tick takes 3 ms on an empty field and up to 50 ms on a full one, and
 // a brush event of the largest radius about 0.4 ms: within these limits an input's ticks and brush
 // events take well under a second together.
@@ -23,14 +30,15 @@ inline ScriptOptions limits() {
     ScriptOptions options;
     options.maxTicks = 10;
     options.maxBrushEvents = 200;
-    options.writeFrames = false;
+    static DiscardedFrames discarded;
+    options.frames = &discarded;
     return options;
 }
 
 // The limits do not bound every command: a `rect` (up to the whole grid), a `dump` (the whole grid)
-// and a `framehash` walk up to about a million cells or pixels, 30 to 50 ms each there, and a `frame`
-// (the PNG encoding) costs about twice that. Inputs with more of them than this are skipped rather
-// than played: they would only measure the machine's patience. The seed scenes stay within it.
+// and a `framehash` walk up to about a million cells or pixels, 30 to 50 ms each there (a `frame` costs
+// nothing: its sink keeps none). Inputs with more of them than this are skipped rather than played:
+// they would only measure the machine's patience. The seed scenes stay within it.
 inline constexpr size_t kMaxWholeGridWork = 20;
 
 inline size_t wholeGridWork(std::string_view text) {
@@ -40,9 +48,7 @@ inline size_t wholeGridWork(std::string_view text) {
             ++n;
         return n;
     };
-    const size_t frames = count("frame");
-    const size_t hashes = count("framehash");
-    return count("rect") + count("dump") + hashes + 2 * (frames - hashes);
+    return count("rect") + count("dump") + count("framehash");
 }
 
 // The input's bytes, read in place.

@@ -6,7 +6,7 @@
 // frame hashes. In the sanitizer build any access outside a grid or buffer stops it.
 #include "paintable.h"
 #include "start_up_parts.h"
-#include "tools/scene_script.h"
+#include "tools/scene_player.h"
 #include "world/catalogue.h"
 
 #include <gtest/gtest.h>

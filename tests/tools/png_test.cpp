@@ -1,7 +1,8 @@
-// The PNG writer, read back with the tests' own reader, and the frames of the demonstration scenes.
+// The PNG writer, read back with libpng's reader, and the frames of the demonstration scenes.
 #include "tool_support.h"
 
 #include "tools/png_writer.h"
+#include "tools/replaced_file.h"
 #include "world/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,27 @@
 namespace granulix::tools::testing {
 namespace {
 
-TEST(Png, ChecksumsMatchTheirPublishedCheckValues) {
-    const std::string digits = "123456789";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(digits.data());
-    EXPECT_EQ(crc32(bytes, digits.size()), 0xCBF43926u);
-    EXPECT_EQ(crc32(bytes + 4, 5, crc32(bytes, 4)), 0xCBF43926u); // continued in pieces
-    const std::string word = "Wikipedia";
-    EXPECT_EQ(adler32(reinterpret_cast<const uint8_t*>(word.data()), word.size()), 0x11E60398u);
-    EXPECT_EQ(crc32(nullptr, 0), 0u);
-    EXPECT_EQ(adler32(nullptr, 0), 1u);
+// Pixels that do not compress: a frame of them takes about three bytes a pixel.
+MemorySurface noisySurface(int32_t width, int32_t height) {
+    MemorySurface surface(width, height);
+    uint32_t value = 0x9E3779B9u;
+    for (int32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(surface.bytes() + static_cast<size_t>(y) * surface.pitch());
+        for (int32_t x = 0; x < width; ++x) {
+            value = value * 1664525u + 1013904223u;
+            row[x] = value >> 8;
+        }
+    }
+    return surface;
 }
 
 TEST(Png, ImagesReadBackPixelForPixel) {
     struct Case {
         int32_t width, height;
     };
-    // One pixel; a few; a frame whose data needs several stored blocks; one row longer than a block.
-    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{425, 305}, Case{30000, 1}}) {
+    // One pixel; a few; a whole frame; one row past libpng's default limit on a row's width, one column
+    // past its limit on the height.
+    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{425, 305}, Case{1000001, 1}, Case{1, 1000001}}) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         std::vector<uint32_t> pixels;
         uint32_t value = 0x12345678u;
@@ -41,7 +46,7 @@ TEST(Png, ImagesReadBackPixelForPixel) {
             pixels.push_back(value); // the top byte is set on purpose: it must not matter
         }
         const std::vector<uint8_t> png = encodePng(pixels, c.width, c.height);
-        const Picture picture = decodeStoredPng(std::string(png.begin(), png.end()));
+        const Picture picture = decodePng(std::string(png.begin(), png.end()));
         ASSERT_EQ(picture.error, "");
         EXPECT_EQ(picture.width, c.width);
         EXPECT_EQ(picture.height, c.height);
@@ -99,7 +104,7 @@ TEST(Png, AFrameReplacesTheFileItNamesKeepingItsPermissions) {
 
     ASSERT_TRUE(writePng(link.string(), MemorySurface(7, 5), error)) << error; // through the link
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(decodeStoredPng(readFile(file)).width, 7);
+    EXPECT_EQ(decodePng(readFile(file)).width, 7);
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
@@ -132,7 +137,7 @@ TEST(Png, AFrameThroughALinkToNoFileYetIsMadeWhereTheLinkLeads) {
     ASSERT_TRUE(writePng((dir / "newest.png").string(), MemorySurface(6, 2), error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir / "latest.png"));
     EXPECT_TRUE(fs::is_symlink(dir / "newest.png"));
-    EXPECT_EQ(decodeStoredPng(readFile(dir / "out/frame.png")).width, 6);
+    EXPECT_EQ(decodePng(readFile(dir / "out/frame.png")).width, 6);
 
     // A link into a folder that does not exist takes no frame, and stays as it was.
     fs::create_symlink("nowhere/frame.png", dir / "lost.png");
@@ -140,6 +145,43 @@ TEST(Png, AFrameThroughALinkToNoFileYetIsMadeWhereTheLinkLeads) {
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_TRUE(fs::is_symlink(dir / "lost.png"));
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+volatile std::sig_atomic_t deliveredSignal = 0;
+void recordSignal(int signal) {
+    deliveredSignal = signal;
+}
+
+// The signals that ask the tool to stop wait while a frame is written, and arrive once it is done;
+// others do not wait.
+TEST(ReplacedFile, StopSignalsWaitWhileAFileIsReplaced) {
+    struct Case {
+        int signal;
+        bool held;
+    };
+    for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGQUIT, true},
+                         Case{SIGUSR1, false}}) {
+        SCOPED_TRACE(c.signal);
+        deliveredSignal = 0;
+        void (*const saved)(int) = std::signal(c.signal, recordSignal);
+        {
+            const TerminationSignalsHeld held;
+            std::raise(c.signal);
+            EXPECT_EQ(deliveredSignal, c.held ? 0 : c.signal);
+        }
+        EXPECT_EQ(deliveredSignal, c.signal);
+        std::signal(c.signal, saved);
+    }
+    // A signal the caller held already stays held afterwards.
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    { const TerminationSignalsHeld held; }
+    sigset_t after;
+    pthread_sigmask(SIG_SETMASK, &before, &after);
+    EXPECT_EQ(sigismember(&after, SIGTERM), 1);
+    EXPECT_EQ(sigismember(&after, SIGINT), 0);
 }
 
 TEST(Png, AWriteThatFailsLeavesTheEarlierFrameWhole) {
@@ -156,7 +198,7 @@ TEST(Png, AWriteThatFailsLeavesTheEarlierFrameWhole) {
     small.rlim_cur = 1000;
     void (*const savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writePng(file.string(), MemorySurface(100, 100), error);
+    const bool written = writePng(file.string(), noisySurface(100, 100), error);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
@@ -169,14 +211,17 @@ TEST(Png, AWriteThatFailsLeavesTheEarlierFrameWhole) {
 
 TEST(Png, FrameWritesTheSurfaceAsShown) {
     TempDir dir;
-    SceneRunner runner;
+    PngFrameFiles files;
+    ScriptOptions options;
+    options.frames = &files;
+    SceneRunner runner(options);
     const fs::path file = dir / "frame.png";
     std::istringstream in("rect 1 1 50 50 7\ncell 424 304 2\ncell 100 100 4\ntick\nselect 2\nmove 0 0\n"
                           "press left\nbrush\nframe " +
                           file.string() + "\n");
     std::ostringstream out, err;
     ASSERT_EQ(runner.run(in, out, err, "s"), kScriptOk) << err.str();
-    const Picture picture = decodeStoredPng(readFile(file));
+    const Picture picture = decodePng(readFile(file));
     ASSERT_EQ(picture.error, "");
     ASSERT_EQ(picture.width, kSurfaceWidth);
     ASSERT_EQ(picture.height, kSurfaceHeight);
@@ -292,8 +337,11 @@ TEST(DemoScenes, FramesShowWhatTheSceneIsAbout) {
         std::vector<Picture> frames;
         for (int i = 0; i < 4; ++i) {
             const fs::path file = dir / (std::string(scene.name) + "-" + std::to_string(i) + ".png");
-            frames.push_back(decodeStoredPng(readFile(file)));
+            const std::string bytes = readFile(file);
+            frames.push_back(decodePng(bytes));
             ASSERT_EQ(frames.back().error, "") << file;
+            // Compressed: the plain pixels would take 389 KB.
+            EXPECT_LT(bytes.size(), 20000u) << file;
             ASSERT_EQ(frames.back().width, kSurfaceWidth);
             ASSERT_EQ(frames.back().height, kSurfaceHeight);
         }

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <random>
+#include <thread>
 #include <utility>
 
 namespace granulix::tools::testing {
@@ -305,19 +312,151 @@ TEST(Program, ScriptSourcesAndBadInput) {
     }
 }
 
+// Wall and armour scattered at random over the surface, drawn by a tick: 3001 lines, and a frame of
+// them takes about 6 KB, compressed as it is.
+std::string scatteredField() {
+    std::string script;
+    uint32_t state = 2024;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        script += "cell " + std::to_string(1 + (state >> 8) % 424) + " " +
+                  std::to_string(1 + (state >> 20) % 304) + (i % 2 == 0 ? " 1\n" : " 61\n");
+    }
+    return script + "tick\n";
+}
+
 TEST(Program, AFrameBeyondTheFileSizeLimitIsAFaultThatLeavesNoFileBehind) {
-    if (std::system("prlimit --fsize=100000 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+    if (std::system("prlimit --fsize=2000 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
     TempDir dir;
     fs::create_directory(dir / "out");
-    writeFile(dir / "big.scene", "frame " + path(dir, "out/f.png") + "\nframehash\n");
-    // A frame takes about 390 KB.
+    const std::string script = scatteredField(); // a black frame would fit under the limit
+    writeFile(dir / "big.scene", script + "frame " + path(dir, "out/f.png") + "\nframehash\n");
     const Outcome o = runSim(dir, shellQuoted(path(dir, "big.scene")), "", {}, "",
-                             "prlimit --fsize=100000 " + shellQuoted(kSimPath));
+                             "prlimit --fsize=2000 " + shellQuoted(kSimPath));
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, path(dir, "big.scene") + ": line 1: frame: cannot write '" + path(dir, "out/f.png") +
+    EXPECT_EQ(o.err, path(dir, "big.scene") + ": line 3002: frame: cannot write '" + path(dir, "out/f.png") +
                          "': File too large\n");
     EXPECT_TRUE(fs::is_empty(dir / "out"));
+
+    // Without the limit the same frame is written.
+    const Outcome free = runSim(dir, shellQuoted(path(dir, "big.scene")));
+    EXPECT_EQ(free.status, 0) << free.err;
+    EXPECT_GT(fs::file_size(dir / "out/f.png"), 2000u);
+}
+
+// `granulix-sim s.scene | head -c 10`: once the reader has gone, the script stops at the command whose
+// output could not be written, says so and ends with status 2, rather than dying of SIGPIPE unheard.
+TEST(Program, OutputIntoAPipeWhoseReaderHasGoneStopsTheScript) {
+    TempDir dir;
+    // The dump of 90,000 cells is far more than a pipe holds: its writes fail once `head` has gone.
+    writeFile(dir / "pipe.scene", "rect 1 1 300 300 1\ndump\nframe " + path(dir, "after.png") + "\n");
+    const std::string command =
+        "bash -c " +
+        shellQuoted(shellQuoted(kSimPath) + " " + shellQuoted(path(dir, "pipe.scene")) + " 2>" +
+                    shellQuoted(path(dir, "err.txt")) + " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}");
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(readFile(dir / "err.txt"), path(dir, "pipe.scene") + ": line 2: cannot write the output\n");
+    EXPECT_FALSE(fs::exists(dir / "after.png")) << "the script played on";
+}
+
+// A script of `count` frames of the scattered field into `target`.
+std::string manyFrames(const std::string& target, int count) {
+    std::string script = scatteredField();
+    for (int i = 0; i < count; ++i)
+        script += "frame " + target + "\n";
+    return script;
+}
+
+// Starts granulix-sim on `script`, its output and errors thrown away; the child's id.
+pid_t startSim(const std::string& script) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int nowhere = ::open("/dev/null", O_RDWR);
+        ::dup2(nowhere, STDIN_FILENO);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        ::execl(kSimPath.c_str(), kSimPath.c_str(), script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Waits up to `timeout` for a frame's temporary file to appear in the folder `watch` follows.
+bool temporaryFileAppears(int watch, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd wanted{watch, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&wanted, 1, static_cast<int>(left.count())) <= 0) return false;
+        const ssize_t length = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && std::string_view(event->name).starts_with(".granulix-frame-")) return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+// Ctrl+C, a `kill` or a closed terminal while frames are written: the program ends, and leaves no
+// temporary file and no partial frame. Half the signals are sent the moment a frame's temporary file
+// appears, while it is being written; the other half at any moment of the run.
+TEST(Program, ASignalWhileFramesAreWrittenLeavesNoPartialFile) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    const fs::path target = dir / "out/frame.png";
+    writeFile(dir / "frames.scene", manyFrames(target.string(), 5000));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (dir / "out").c_str(), IN_CREATE), 0);
+
+    std::mt19937 random(20251218);
+    const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    int caughtWriting = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const int signal = kSignals[attempt % 3];
+        const pid_t child = startSim(path(dir, "frames.scene"));
+        ASSERT_GT(child, 0);
+        if (attempt % 2 == 0) {
+            // Not always the first frame, and a little way into its writing.
+            const int frame = std::uniform_int_distribution<int>(1, 3)(random);
+            for (int seen = 0; seen < frame; ++seen)
+                ASSERT_TRUE(temporaryFileAppears(watch, std::chrono::seconds(20)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random)));
+            ++caughtWriting;
+        } else {
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random)));
+        }
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+
+        // Nothing but the frame, and that whole.
+        for (const auto& entry : fs::directory_iterator(dir / "out"))
+            EXPECT_EQ(entry.path(), target) << "left behind";
+        if (fs::exists(target)) {
+            const Picture picture = decodePng(readFile(target));
+            EXPECT_EQ(picture.error, "");
+            EXPECT_EQ(picture.width, kSurfaceWidth);
+            EXPECT_EQ(picture.height, kSurfaceHeight);
+        }
+        if (::testing::Test::HasFailure()) break;
+        fs::remove(target);
+        // Events of this run that were not waited for.
+        char drained[4096];
+        while (::read(watch, drained, sizeof drained) > 0) {
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(caughtWriting, 25);
 }
 
 TEST(Program, GarbageAndUsageFaultsSayWhatWentWrong) {

@@ -444,12 +444,58 @@ TEST(ScriptLimits, RestartPlaysTheNextScriptAsAFreshRunnerWould) {
     EXPECT_EQ(runner.world().cell(3, 4).material, 0);
 }
 
-TEST(ScriptLimits, FramesCanBeKeptOffTheDisk) {
+// What a front end's sink sees: each frame's name and the surface as the script had drawn it then.
+class RecordedFrames : public FrameSink {
+public:
+    std::string frame(const std::string& name, const MemorySurface& surface) override {
+        taken.push_back({name, frameHash(surface)});
+        return name == refused ? "the sink refuses " + name : std::string();
+    }
+    struct Taken {
+        std::string name;
+        uint64_t hash;
+        bool operator==(const Taken&) const = default;
+    };
+    std::vector<Taken> taken;
+    std::string refused;
+};
+
+TEST(ScriptFrames, EachFrameGoesToTheSinkAsTheSurfaceShowsIt) {
+    RecordedFrames sink;
     ScriptOptions options;
-    options.writeFrames = false;
-    const Outcome o = play("tick\nframe /nonexistent-folder/a.png\nframehash\n", options);
-    EXPECT_EQ(o.status, kScriptOk) << o.err;
+    options.frames = &sink;
+    SceneRunner runner(options);
+    std::istringstream in("frame black.png\nrect 1 1 50 50 7\ntick\nframe water\nframe water\n"
+                          "frame /nonexistent-folder/a.png\n"); // a sink need not be a folder
+    std::ostringstream out, err;
+    ASSERT_EQ(runner.run(in, out, err, "s"), kScriptOk) << err.str();
+    EXPECT_EQ(out.str(), "");
+    const uint64_t black = 0x7eca0182987c7775ull, water = frameHash(runner.surface());
+    EXPECT_NE(water, black);
+    EXPECT_EQ(
+        sink.taken,
+        (std::vector<RecordedFrames::Taken>{
+            {"black.png", black}, {"water", water}, {"water", water}, {"/nonexistent-folder/a.png", water}}));
     EXPECT_FALSE(fs::exists("/nonexistent-folder/a.png"));
+}
+
+TEST(ScriptFrames, AFrameTheSinkRefusesIsAFault) {
+    RecordedFrames sink;
+    sink.refused = "b.png";
+    ScriptOptions options;
+    options.frames = &sink;
+    Outcome o = play("frame a.png\nframehash\nframe b.png\nframe c.png\n", options);
+    EXPECT_EQ(o.status, kScriptError);
+    EXPECT_EQ(o.out, "framehash 7eca0182987c7775\n");
+    EXPECT_EQ(o.err, "test.scene: line 3: frame: the sink refuses b.png\n");
+    EXPECT_EQ(sink.taken.size(), 2u); // c.png never reached it
+
+    // A player given no sink takes no frame, and says so.
+    SceneRunner bare;
+    std::istringstream in("framehash\nframe a.png\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(bare.run(in, out, err, "s"), kScriptError);
+    EXPECT_EQ(err.str(), "s: line 2: frame: no frames are taken here\n");
 }
 
 // A long command shows how far it has got on the progress stream, one line rewritten in place, and
@@ -502,8 +548,9 @@ TEST(Golden, ScenesGiveTheirRecordedOutput) {
 }
 
 TEST(Determinism, EveryDemoSceneRunsTheSameTwice) {
+    RecordedFrames kept; // in memory: the scenes' frames are not written here
     ScriptOptions options;
-    options.writeFrames = false;
+    options.frames = &kept;
     for (const auto& entry : fs::directory_iterator(kSourceDir / "scenes")) {
         if (entry.path().extension() != ".scene") continue;
         SCOPED_TRACE(entry.path().filename().string());

@@ -1,14 +1,17 @@
 // Helpers for the tests of granulix-sim: playing scripts in process, running the real program, temporary
-// folders, and a PNG reader of its own (stored deflate only), so frames are checked without trusting
-// the writer's code.
+// folders, and frames read back through libpng's reader.
 #pragma once
 
-#include "tools/scene_script.h"
+#include "tools/png_writer.h"
+#include "tools/scene_player.h"
 
+#include <png.h>
 #include <sys/wait.h>
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -30,8 +33,10 @@ struct Outcome {
     std::string err;
 };
 
-// Plays a script in process on a fresh runner.
+// Plays a script in process on a fresh runner; frames go to PNG files unless `options` names a sink.
 inline Outcome play(const std::string& script, ScriptOptions options = {}) {
+    PngFrameFiles files;
+    if (options.frames == nullptr) options.frames = &files;
     SceneRunner runner(options);
     std::istringstream in(script);
     std::ostringstream out, err;
@@ -135,98 +140,90 @@ struct Picture {
     uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Bit by bit, to stay independent of the writer's table.
-inline uint32_t referenceCrc(const uint8_t* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+namespace png_reading {
+
+struct Input {
+    std::string_view bytes;
+    size_t at = 0;
+    std::string error;
+};
+
+[[noreturn]] inline void stop(png_structp png, png_const_charp message) {
+    static_cast<Input*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+inline void ignore(png_structp, png_const_charp) {}
+
+inline void readBytes(png_structp png, png_bytep data, size_t length) {
+    auto* input = static_cast<Input*>(png_get_io_ptr(png));
+    if (input->bytes.size() - input->at < length) png_error(png, "the file ends too soon");
+    std::memcpy(data, input->bytes.data() + input->at, length);
+    input->at += length;
 }
 
-// Reads an 8-bit RGB PNG whose image data is in stored deflate blocks, checking every CRC, the zlib
-// header and the Adler-32 sum.
-inline Picture decodeStoredPng(const std::string& file) {
+// The header, then the rows into `rgb` once the header said how large they are; between setjmp and a
+// jump back to it, nothing here has a destructor to skip. False with the reason in input.error.
+inline bool readImage(png_structp png, png_infop info, Input& input, std::vector<uint8_t>& rgb,
+                      std::vector<png_bytep>& rows, Picture& picture) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (depth != 8 || colour != PNG_COLOR_TYPE_RGB || interlace != PNG_INTERLACE_NONE) {
+        input.error = "not 8-bit RGB without interlace";
+        return false;
+    }
+    picture.width = static_cast<int32_t>(width);
+    picture.height = static_cast<int32_t>(height);
+    rgb.resize(3 * static_cast<size_t>(width) * height);
+    rows.resize(height);
+    for (size_t y = 0; y < height; ++y)
+        rows[y] = rgb.data() + 3 * static_cast<size_t>(width) * y;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr); // checks the rest of the file, up to its end chunk
+    if (input.at != input.bytes.size()) {
+        input.error = "bytes after the end chunk";
+        return false;
+    }
+    return true;
+}
+
+} // namespace png_reading
+
+// Reads an 8-bit RGB PNG without interlace through libpng, which checks every CRC and the zlib stream.
+inline Picture decodePng(const std::string& file) {
+    using namespace png_reading;
     Picture picture;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-    const auto be32 = [&](size_t at) {
-        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
-               (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
-    };
-    const auto fail = [&](std::string why) {
-        picture.error = std::move(why);
+    Input input{file, 0, {}};
+    if (file.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(file.data()), 0, 8) != 0) {
+        picture.error = "no PNG signature";
         return picture;
-    };
-    const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (file.compare(0, 8, signature) != 0) return fail("no PNG signature");
-
-    std::vector<uint8_t> idat;
-    bool sawHeader = false, sawEnd = false;
-    for (size_t at = 8; at < file.size() && !sawEnd;) {
-        if (at + 12 > file.size()) return fail("truncated chunk");
-        const uint32_t length = be32(at);
-        if (at + 12 + length > file.size()) return fail("chunk past the end");
-        const std::string type = file.substr(at + 4, 4);
-        if (referenceCrc(bytes + at + 4, 4 + length) != be32(at + 8 + length))
-            return fail("bad CRC in " + type);
-        const uint8_t* data = bytes + at + 8;
-        if (type == "IHDR") {
-            if (length != 13) return fail("bad IHDR");
-            picture.width = static_cast<int32_t>(be32(at + 8));
-            picture.height = static_cast<int32_t>(be32(at + 12));
-            if (data[8] != 8 || data[9] != 2 || data[10] != 0 || data[11] != 0 || data[12] != 0)
-                return fail("not 8-bit RGB without interlace");
-            sawHeader = true;
-        } else if (type == "IDAT") {
-            idat.insert(idat.end(), data, data + length);
-        } else if (type == "IEND") {
-            sawEnd = true;
-        }
-        at += 12 + length;
     }
-    if (!sawHeader || !sawEnd) return fail("missing IHDR or IEND");
-    if (idat.size() < 6 || (idat[0] * 256u + idat[1]) % 31 != 0 || (idat[0] & 0x0F) != 8 ||
-        (idat[0] >> 4) > 7 || (idat[1] & 0x20) != 0) // window of at most 32 KB, no preset dictionary
-        return fail("bad zlib header");
-
-    std::vector<uint8_t> raw;
-    size_t at = 2;
-    for (bool last = false; !last;) {
-        if (at + 5 > idat.size()) return fail("truncated deflate block");
-        last = idat[at] & 1;
-        if ((idat[at] >> 1) != 0) return fail("not a stored block");
-        const size_t length = idat[at + 1] | (idat[at + 2] << 8);
-        const size_t complement = idat[at + 3] | (idat[at + 4] << 8);
-        if ((length ^ 0xFFFF) != complement) return fail("bad stored length");
-        if (at + 5 + length > idat.size()) return fail("stored block past the end");
-        raw.insert(raw.end(), idat.begin() + static_cast<std::ptrdiff_t>(at + 5),
-                   idat.begin() + static_cast<std::ptrdiff_t>(at + 5 + length));
-        at += 5 + length;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, stop, ignore);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        picture.error = "libpng cannot start";
+        return picture;
     }
-    if (at + 4 != idat.size()) return fail("bad zlib trailer");
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+    // A bad CRC is an error, in the image data as anywhere else.
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_read_fn(png, &input, readBytes);
+    std::vector<uint8_t> rgb;
+    std::vector<png_bytep> rows;
+    const bool read = readImage(png, info, input, rgb, rows, picture);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!read) {
+        picture = Picture{};
+        picture.error = input.error;
+        return picture;
     }
-    const uint32_t adler = (uint32_t{idat[at]} << 24) | (uint32_t{idat[at + 1]} << 16) |
-                           (uint32_t{idat[at + 2]} << 8) | uint32_t{idat[at + 3]};
-    if (((b << 16) | a) != adler) return fail("bad Adler-32");
-
-    const size_t stride = 1 + 3 * static_cast<size_t>(picture.width);
-    if (picture.width <= 0 || picture.height <= 0 ||
-        raw.size() != stride * static_cast<size_t>(picture.height))
-        return fail("image data of the wrong size");
-    for (int32_t y = 0; y < picture.height; ++y) {
-        const uint8_t* row = raw.data() + stride * static_cast<size_t>(y);
-        if (row[0] != 0) return fail("a filtered scanline");
-        for (int32_t x = 0; x < picture.width; ++x) {
-            const uint8_t* p = row + 1 + 3 * x;
-            picture.pixels.push_back((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]});
-        }
-    }
+    picture.pixels.reserve(rgb.size() / 3);
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        picture.pixels.push_back((uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) |
+                                 uint32_t{rgb[i + 2]});
     return picture;
 }
 

@@ -1,6 +1,8 @@
 // Scene scripts: a line-by-line text format that sets cells, drives the mouse, the brush and the input
-// state, runs ticks, and prints dumps and frame hashes or writes frames, all against the real core and
+// state, runs ticks, and prints dumps and frame hashes or hands out frames, all against the real core and
 // without a window. docs/scene-scripts.md describes the format for users.
+// The player reads a script from a stream and writes to streams and a FrameSink only: it opens no file,
+// so a browser build or a fuzzer links it as it is (the command-line tool adds the files, granulix_sim.cpp).
 #pragma once
 
 #include "display/memory_surface.h"
@@ -28,16 +30,24 @@ inline constexpr int32_t kSurfaceHeight = kWindowSurfaceHeight;
 // without line ends cannot make the reader hold it whole.
 inline constexpr size_t kMaxLineLength = 4096;
 
+// Where `frame NAME` hands the drawing surface: the tool writes it to the PNG file NAME, another front
+// end may show it or keep it in memory.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // Takes the surface as `frame NAME` found it; an empty string, or why the frame could not be taken
+    // (the player reports it as "frame: " and the text).
+    virtual std::string frame(const std::string& name, const MemorySurface& surface) = 0;
+};
+
 struct ScriptOptions {
     static constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
     // The most ticks and brush events one run may play; a command that would go beyond is an error.
     // A fuzzer sets these to bound the work per input; the tool itself plays without limit.
     uint64_t maxTicks = kNoLimit;
     uint64_t maxBrushEvents = kNoLimit;
-    // When false, `frame` encodes the picture but writes no file (a fuzzer must not litter the disk).
-    bool writeFrames = true;
-    // The open script file, which no `frame` may replace; -1 when the script has no file of its own.
-    int scriptDescriptor = -1;
+    // Takes every `frame`; without one, a `frame` command is a fault ("frame: no frames are taken here").
+    FrameSink* frames = nullptr;
     // Where to show how far a long `tick` or `brush` command has got ("line 5: tick 120000 of 1000000"),
     // one line rewritten in place and cleared when the command ends: a terminal, or none. It appears
     // once a command has run for `progressDelay`, and changes at most every `progressInterval`.
@@ -88,10 +98,5 @@ private:
     uint64_t ticks_ = 0;
     uint64_t brushEvents_ = 0;
 };
-
-// Opens and plays a script file (or standard input for "-"), as the command-line tool does: problems
-// with the file itself are reported on `err` with kScriptError. An empty file (not one byte) is such a
-// problem: it is most likely a script that was never written out, not a scene.
-int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err, ScriptOptions options = {});
 
 } // namespace granulix::tools

@@ -1,26 +1,21 @@
-#include "tools/scene_script.h"
+#include "tools/scene_player.h"
 
 #include "simulation/brush.h"
 #include "simulation/input.h"
 #include "simulation/tick.h"
 #include "tools/message_text.h"
-#include "tools/png_writer.h"
 #include "world/catalogue.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <streambuf>
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace granulix::tools {
 
@@ -214,33 +209,12 @@ void dump(const World& world, uint64_t ticks, std::ostream& out) {
         if (text.size() > (1u << 16)) {
             out << text;
             text.clear();
+            if (!out) return; // the rest would go nowhere: the run reports the failed write
         }
     }
     text += "end\n";
     out << text;
 }
-
-// Reads a FILE* for an istream, and reports a read error as an exception rather than as the end.
-class StdioBuffer : public std::streambuf {
-public:
-    explicit StdioBuffer(std::FILE* file) : file_(file) {}
-
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        const size_t n = std::fread(buffer_, 1, sizeof buffer_, file_);
-        if (n == 0) {
-            if (std::ferror(file_)) throw std::runtime_error(std::strerror(errno));
-            return traits_type::eof();
-        }
-        setg(buffer_, buffer_, buffer_ + n);
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::FILE* file_;
-    char buffer_[1 << 16];
-};
 
 } // namespace
 
@@ -430,56 +404,13 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         out << "framehash " << hex << '\n';
     } else if (command == "frame") {
         if (count != 1) return argumentCount(command, "1 argument (the file)", count);
-        const std::string path(t[1]);
-        if (options_.writeFrames) {
-            const KeptFile script{options_.scriptDescriptor, "the script being played"};
-            const std::span<const KeptFile> kept(&script, options_.scriptDescriptor >= 0 ? 1 : 0);
-            if (std::string error; !writePng(path, surface_, error, kept))
-                return "frame: cannot write " + shown(path, kMaxLineLength) + ": " + error;
-        } else {
-            (void)encodePng(surfacePixels(surface_), surface_.width(), surface_.height());
-        }
+        if (options_.frames == nullptr) return "frame: no frames are taken here";
+        if (std::string fault = options_.frames->frame(std::string(t[1]), surface_); !fault.empty())
+            return "frame: " + fault;
     } else {
         return "unknown command " + shown(command);
     }
     return {};
-}
-
-int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err, ScriptOptions options) {
-    const bool fromStdin = path == "-";
-    const std::string name = fromStdin ? "<stdin>" : path;
-    std::FILE* file = stdin;
-    if (!fromStdin) {
-        file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) {
-            err << shownName(name) << ": cannot open the script: " << std::strerror(errno) << '\n';
-            return kScriptError;
-        }
-        options.scriptDescriptor = ::fileno(file);
-    }
-    // A folder opens like a file, by name or as standard input; only reading it fails.
-    if (struct stat info{}; ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        err << shownName(name) << ": cannot read the script: it is a directory\n";
-        if (!fromStdin) std::fclose(file);
-        return kScriptError;
-    }
-    StdioBuffer buffer(file);
-    std::istream script(&buffer);
-    bool empty = false;
-    try {
-        empty = buffer.sgetc() == std::char_traits<char>::eof();
-    } catch (const std::exception&) {
-        // A read error: the runner meets it again at its first read and reports it.
-    }
-    int status = kScriptError;
-    if (empty) {
-        err << shownName(name) << ": the script is empty\n";
-    } else {
-        SceneRunner runner(options);
-        status = runner.run(script, out, err, name);
-    }
-    if (!fromStdin) std::fclose(file);
-    return status;
 }
 
 } // namespace granulix::tools
