@@ -86,12 +86,34 @@ async function drag(button, cells) {
   for (const cell of cells.slice(1)) {
     const p = await pointOf(...cell);
     await page.mouse.move(p.x, p.y, { steps: 4 });
-    await page.waitForTimeout(20);
+    await nextFrames();
   }
   await page.mouse.up({ button });
 }
 
 const wait = (ms) => page.waitForTimeout(ms);
+
+// Until the page has run two more animation frames: the brush has stamped where the pointer is now.
+const nextFrames = () =>
+  page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+// Until the page has ticked at least once more (a tick comes at most every 30 ms, on an animation frame).
+async function nextTick() {
+  await nextFrames();
+  await wait(35);
+  await nextFrames();
+}
+
+// Polls `probe` until `good` holds of its answer (the machine may be busy and the frames slow).
+async function until(probe, good, what, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const answer = await probe();
+    if (good(answer)) return answer;
+    if (Date.now() > end) assert.fail(`${what}: still ${JSON.stringify(answer)} after ${timeoutMs} ms`);
+    await wait(50);
+  }
+}
 
 before(async () => {
   await mkdir(artifacts, { recursive: true });
@@ -139,6 +161,11 @@ describe('the page', () => {
   });
 
   it('shows the palette: 33 pictures on the window panels, with their hints', async () => {
+    await until(
+      () => page.evaluate(() => [...document.images].every((img) => img.complete)),
+      (done) => done,
+      'the pictures loading',
+    );
     const palette = await page.evaluate(() => {
       const pictures = [...document.querySelectorAll('.speed-button:not([hidden]) img')];
       return {
@@ -172,22 +199,18 @@ describe('the page', () => {
       [200, 40],
       [250, 40],
     ]);
-    await wait(100);
-    const painted = await colourCount(kSand);
+    const painted = await until(() => colourCount(kSand), (c) => c.count > 50, 'sand pixels');
     await shot('02-sand-painted');
-    assert.ok(painted.count > 50, `only ${painted.count} sand pixels`);
-    await wait(400);
-    const later = await colourCount(kSand);
+    await until(() => colourCount(kSand), (c) => c.meanRow > painted.meanRow + 5 && c.count > 50, 'fallen sand');
     await shot('03-sand-fallen');
-    assert.ok(later.count > 50);
-    assert.ok(later.meanRow > painted.meanRow + 5, `sand stayed at row ${later.meanRow} from ${painted.meanRow}`);
   });
 
   it('stops all motion under "Pauza", and names the sand under the cursor', async () => {
     await page.click('#SpeedButton24');
-    await wait(100);
+    await nextTick();
     const still = await surfaceHash();
-    await wait(400);
+    await wait(300);
+    await nextTick();
     assert.equal(await surfaceHash(), still, 'the field moved while paused');
     const grain = await page.evaluate((rgb) => {
       const canvas = document.getElementById('DXDraw1');
@@ -206,8 +229,7 @@ describe('the page', () => {
     await page.waitForFunction(() => document.getElementById('info').textContent === '');
     await shot('04-paused');
     await page.click('#SpeedButton24');
-    await wait(300);
-    assert.notEqual(await surfaceHash(), still, 'the field stayed still after the second "Pauza"');
+    await until(surfaceHash, (hash) => hash !== still, 'the field after the second "Pauza"');
   });
 
   it('keeps clouds dry with the slider at its end, and lets them rain below it', async () => {
@@ -220,20 +242,15 @@ describe('the page', () => {
       [120, 30],
       [180, 30],
     ]);
+    const clouds = await until(() => colourCount(kCloud), (c) => c.count > 20, 'cloud pixels');
     await wait(1000);
-    const clouds = await colourCount(kCloud);
-    const dry = await colourCount(kOil);
     await shot('05-clouds-dry');
-    assert.ok(clouds.count > 20, `only ${clouds.count} cloud pixels`);
-    assert.equal(dry.count, 0, 'clouds rained with the slider at its end');
+    assert.equal((await colourCount(kOil)).count, 0, 'clouds rained with the slider at its end');
     await page.focus('#ScrollBar1');
     await page.keyboard.press('Home');
     assert.equal(await page.inputValue('#ScrollBar1'), '0');
-    await wait(1000);
-    const rain = await colourCount(kOil);
+    await until(() => colourCount(kOil), (c) => c.count > 10 && c.meanRow > clouds.meanRow, 'oil rained below the clouds');
     await shot('06-clouds-raining');
-    assert.ok(rain.count > 10, `only ${rain.count} oil pixels rained`);
-    assert.ok(rain.meanRow > 30, 'the rain is not below the clouds');
   });
 
   it('paints with one finger, and clouds with two', async () => {
@@ -248,10 +265,10 @@ describe('the page', () => {
     await touch('touchStart', [await pointOf(50, 250)]);
     for (let x = 60; x <= 200; x += 10) {
       await touch('touchMove', [await pointOf(x, 250)]);
-      await wait(15);
+      await nextFrames();
     }
     await touch('touchEnd', []);
-    await wait(150);
+    await nextTick();
     const walled = await colourCount(kWall, { x0: 0, y0: 230, x1: kWidth - 1, y1: 270 });
     await shot('07-touch-wall');
     assert.ok(walled.count - before.count > 100, `a touch drag painted ${walled.count - before.count} pixels`);
@@ -261,10 +278,15 @@ describe('the page', () => {
     const cloudsBefore = (await colourCount(kCloud, { x0: 250, y0: 150, x1: 420, y1: 220 })).count;
     await touch('touchStart', [await pointOf(300, 180), await pointOf(340, 180)]);
     await touch('touchMove', [await pointOf(320, 180), await pointOf(360, 180)]);
-    await wait(200);
+    await nextFrames();
     await touch('touchEnd', []);
-    await wait(60);
-    const cloudsAfter = (await colourCount(kCloud, { x0: 250, y0: 150, x1: 420, y1: 220 })).count;
+    const cloudsAfter = (
+      await until(
+        () => colourCount(kCloud, { x0: 250, y0: 150, x1: 420, y1: 220 }),
+        (c) => c.count > cloudsBefore,
+        'clouds under two fingers',
+      )
+    ).count;
     await shot('08-touch-clouds');
     assert.ok(cloudsAfter > cloudsBefore, 'a two-finger touch made no clouds');
     assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page zoomed');
@@ -296,10 +318,13 @@ describe('the page', () => {
     await wait(100);
     const target = await pointOf(60, 120);
     await page.mouse.move(target.x, target.y);
-    await wait(150);
+    await nextFrames();
     await page.mouse.up();
-    await wait(100);
-    const wall = await colourCount(kWall, { x0: 58, y0: 118, x1: 62, y1: 122 });
+    const wall = await until(
+      () => colourCount(kWall, { x0: 58, y0: 118, x1: 62, y1: 122 }),
+      (c) => c.count >= 5,
+      'the stroke after the resize',
+    );
     // Taken through the protocol: Playwright's own screenshot would put its viewport back first.
     const phone = await cdp.send('Page.captureScreenshot', { format: 'png' });
     await writeFile(path.join(artifacts, '09-phone.png'), Buffer.from(phone.data, 'base64'));
@@ -321,8 +346,7 @@ describe('the page', () => {
     assert.ok(layout.paletteTop >= layout.canvasBottom, 'the palette does not wrap below the surface');
     assert.ok(layout.pageWidth <= 390, `the page is ${layout.pageWidth} px wide`);
     const frames = await surfaceHash();
-    await wait(200);
-    assert.notEqual(await surfaceHash(), frames, 'the field stopped');
+    await until(surfaceHash, (hash) => hash !== frames, 'the field after the stroke');
     assert.deepEqual(problems, []);
   });
 });
