@@ -84,6 +84,7 @@ function buildPalette() {
     const button = element('button', 'speed-button');
     button.id = row.name;
     button.title = row.hint;
+    if (!row.pause) button.dataset.material = row.material;
     button.style.left = `${row.left}px`;
     button.style.top = `${row.top}px`;
     button.style.width = button.style.height = `${controls.buttonSize}px`;

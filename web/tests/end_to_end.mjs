@@ -160,7 +160,7 @@ describe('the page', () => {
     assert.deepEqual(problems, []);
   });
 
-  it('shows the palette: 33 pictures on the window panels, with their hints', async () => {
+  it('shows the palette: 31 materials, the eraser and the pause in the window groups, with their hints', async () => {
     await until(
       () => page.evaluate(() => [...document.images].every((img) => img.complete)),
       (done) => done,
@@ -170,6 +170,8 @@ describe('the page', () => {
       const pictures = [...document.querySelectorAll('.speed-button:not([hidden]) img')];
       return {
         shown: pictures.filter((img) => img.complete && img.naturalWidth > 0 && img.offsetWidth === 32).length,
+        // Of them, the pictures of the materials one paints: not the pause, not the eraser (material 0).
+        materials: pictures.filter((img) => Number(img.parentElement.dataset.material) > 0).length,
         panels: [...document.querySelectorAll('.panel')].map((panel) => panel.id),
         sand: document.getElementById('SpeedButton6').title,
         sandPanel: document.getElementById('SpeedButton6').parentElement.id,
@@ -181,6 +183,7 @@ describe('the page', () => {
       };
     });
     assert.equal(palette.shown, 33);
+    assert.equal(palette.materials, 31);
     assert.deepEqual(palette.panels.sort(), ['Panel1', 'Panel2', 'Panel3', 'Panel4', 'Panel5', 'Panel6', 'Panel7', 'Panel8']);
     assert.equal(palette.sand, 'Písek');
     assert.equal(palette.sandPanel, 'Panel3');
