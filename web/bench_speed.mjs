@@ -59,7 +59,8 @@ try {
   run(native, ['--save', fields]);
   const timing = options.check ? ['0', '1'] : [String(options.seconds), '3'];
   const rounds = options.check ? 1 : options.rounds;
-  const times = { native: {}, wasm: {} };
+  const times = { native: {}, wasm: {} }; // processor time per tick
+  const walls = { native: {}, wasm: {} }; // wall-clock time per tick
   let first = null;
   // In turns, so that whatever else the machine does weighs on both alike.
   for (let round = 0; round < rounds; ++round) {
@@ -70,6 +71,7 @@ try {
       const figures = run(command, [...args, '--load', fields, ...timing]);
       for (const [name, f] of Object.entries(figures)) {
         (times[side][name] ??= []).push(Number(f.ns_per_tick));
+        (walls[side][name] ??= []).push(Number(f.wall_ns_per_tick));
         const work = `${f.start} ${f.run}`;
         first ??= {};
         if (first[name] === undefined) first[name] = work;
@@ -83,7 +85,8 @@ try {
   results = names.map((name) => {
     const n = median(times.native[name]);
     const w = median(times.wasm[name]);
-    return { name, native: n, wasm: w, ratio: w / n };
+    const wallRatio = median(walls.wasm[name]) / median(walls.native[name]);
+    return { name, native: n, wasm: w, ratio: w / n, wallRatio };
   });
 } finally {
   rmSync(work, { recursive: true, force: true });
@@ -96,11 +99,11 @@ if (options.check) {
 
 const ms = (ns) => (ns / 1e6).toFixed(2);
 const table = [
-  '| Benchmark | native (ms per tick) | wasm under node (ms per tick) | wasm / native | target |',
-  '|---|---:|---:|---:|---|',
+  '| Benchmark | native (ms per tick) | wasm under node (ms per tick) | wasm / native | target | wall-clock wasm / native |',
+  '|---|---:|---:|---:|---|---:|',
   ...results.map(
     (r) =>
-      `| \`${r.name}\` | ${ms(r.native)} | ${ms(r.wasm)} | ${r.ratio.toFixed(2)} x | < ${kTarget} x: ${r.ratio < kTarget ? 'met' : 'missed'} |`,
+      `| \`${r.name}\` | ${ms(r.native)} | ${ms(r.wasm)} | ${r.ratio.toFixed(2)} x | < ${kTarget} x: ${r.ratio < kTarget ? 'met' : 'missed'} | ${r.wallRatio.toFixed(2)} x |`,
   ),
 ].join('\n');
 console.log(table);
@@ -111,13 +114,16 @@ if (options.write) {
 
 \`make bench-web\` runs \`granulix-tick-speed\` (the tick on the fields of \`tick_busy\` and \`tick_inferno\`,
 in runs of 30 and 40 ticks from the start field) natively and as wasm under node, in turns, on the very same
-cells, and writes this file. Each figure is the median of ${options.rounds} runs of each program, each run the median
-of 3 repetitions of at least ${options.seconds} s. Target: the wasm build within ${kTarget} x of the native one.
+cells, and writes this file. The times are processor time per tick (of node as a whole for the wasm build), so
+that other work on a shared machine weighs on neither side; the last column gives the ratio of wall-clock
+times beside them. Each figure is the median of ${options.rounds} runs of each program, each run the median of 3
+repetitions of at least ${options.seconds} s. Target: the wasm build within ${kTarget} x of the native one.
 
 ${table}
 
-Measured ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC on ${cpu} (${os.cpus().length} cores), node ${process.version};
-native: the Release build of \`make\`; wasm: \`make web\` (Emscripten, -O3).
+Measured ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC on ${cpu} (${os.cpus().length} cores, load average ${os.loadavg()[0].toFixed(1)}),
+node ${process.version}; native: the build of \`make\` (RelWithDebInfo: -O2, link-time optimisation); wasm: the
+build of \`make web\` (Emscripten, -O3, link-time optimisation).
 `;
   const staged = `${options.write}.part`;
   writeFileSync(staged, text);

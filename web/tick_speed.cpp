@@ -7,7 +7,8 @@
 // between the native library and the wasm one: `--save FILE` writes the fields as this build makes them,
 // and `--load FILE` times those instead, so that both builds tick the very same cells.
 //
-// Prints one line per field: name, median ns per tick over the repetitions, ticks timed, and the hashes
+// Prints one line per field: name, median processor and wall-clock ns per tick over the repetitions,
+// ticks timed, and the hashes
 // of the start field and of the field after one run, which show both builds timed the same work.
 #include "bench_scenes.h"
 
@@ -25,6 +26,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
+#include <ctime>
+#endif
 
 namespace granulix::bench {
 namespace {
@@ -59,36 +66,59 @@ uint64_t stateHash(const World& world, const MemorySurface& surface) {
     return hash;
 }
 
+// The processor time this process has used, in ns: on a machine shared with other work, wall-clock time
+// counts theirs too. Under node it is node's (the module cannot ask the system itself), which counts the
+// engine's own threads as well, compiling and collecting: if anything, against the wasm build.
+#ifdef __EMSCRIPTEN__
+EM_JS(double, processorNs, (), {
+    const used = process.cpuUsage();
+    return (used.user + used.system) * 1000;
+});
+#else
+double processorNs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+#endif
+
 struct Timing {
-    double nsPerTick;
+    double nsPerTick;     // processor time
+    double wallNsPerTick; // wall-clock time
     long long ticks;
 };
 
-// Repetitions of at least `seconds` each; the median repetition's time per tick.
+// Repetitions of at least `seconds` of processor time each; the median repetition's times per tick.
 Timing time(const World& start, int ticksPerRun, double seconds, int repetitions) {
     using Clock = std::chrono::steady_clock;
     auto world = std::make_unique<World>(start);
     MemorySurface surface(kSurfaceWidth, kSurfaceHeight);
     Turbopixels pixels;
     std::vector<double> perTick;
+    std::vector<double> wallPerTick;
     long long total = 0;
     for (int r = 0; r < repetitions; ++r) {
-        Clock::duration spent{};
+        double spent = 0;
+        Clock::duration wall{};
         long long ticks = 0;
-        while (ticks == 0 || std::chrono::duration<double>(spent).count() < seconds) {
+        while (ticks == 0 || spent < seconds * 1e9) {
             const auto begin = Clock::now();
+            const double used = processorNs();
             for (int i = 0; i < ticksPerRun; ++i)
                 tick(*world, surface, pixels);
-            spent += Clock::now() - begin;
+            spent += processorNs() - used;
+            wall += Clock::now() - begin;
             ticks += ticksPerRun;
             *world = start;
         }
-        perTick.push_back(std::chrono::duration<double, std::nano>(spent).count() /
-                          static_cast<double>(ticks));
+        perTick.push_back(spent / static_cast<double>(ticks));
+        wallPerTick.push_back(std::chrono::duration<double, std::nano>(wall).count() /
+                              static_cast<double>(ticks));
         total += ticks;
     }
     std::sort(perTick.begin(), perTick.end());
-    return {perTick[perTick.size() / 2], total};
+    std::sort(wallPerTick.begin(), wallPerTick.end());
+    return {perTick[perTick.size() / 2], wallPerTick[wallPerTick.size() / 2], total};
 }
 
 // The part of a field the benchmarks' fields fill: the swept columns and rows and their borders.
@@ -225,9 +255,9 @@ int main(int argc, char** argv) {
         const uint64_t runHash = stateHash(*world, surface);
         world.reset();
         const Timing timing = time(*start, field.ticksPerRun, seconds, static_cast<int>(repetitions));
-        std::printf("%s ns_per_tick=%.0f ticks=%lld start=%016llx run=%016llx\n", field.name,
-                    timing.nsPerTick, timing.ticks, static_cast<unsigned long long>(startHash),
-                    static_cast<unsigned long long>(runHash));
+        std::printf("%s ns_per_tick=%.0f wall_ns_per_tick=%.0f ticks=%lld start=%016llx run=%016llx\n",
+                    field.name, timing.nsPerTick, timing.wallNsPerTick, timing.ticks,
+                    static_cast<unsigned long long>(startHash), static_cast<unsigned long long>(runHash));
     }
     return 0;
 }
