@@ -148,18 +148,25 @@ function reportMove(cell) {
   if (name !== 0) info.textContent = module.UTF8ToString(name);
 }
 
-// The mouse as the window routes it: moves over the surface are reported; a left button pressed on the
-// surface keeps it following the cursor anywhere, a left button pressed elsewhere keeps the moves from
-// it. The surface hears the release of every button pressed on it, wherever the cursor is, and of any
-// button released over it; a release over the window's background ends painting too.
+// The mouse as the window routes it. A left button held since a press keeps everything for what it was
+// pressed on (the surface, a control, or the window's background); otherwise an event goes to what is
+// under the cursor. Moves over the surface are reported, and with the left button held since a press on
+// the surface, moves anywhere. The surface hears the release of every button pressed on it, wherever the
+// cursor is, and the releases that come to it; so does the window's background, which ends painting too.
 function watchMouse() {
   let pressedHere = 0; // the buttons (as a bit set) pressed on the surface and not yet released
-  let leftElsewhere = false;
+  let leftHolder = null; // 'surface', 'background' or 'control' while the left button is held
   const bit = (button) => 1 << button;
   const painting = (button) => button === kLeft || button === kMiddle || button === kRight;
+  const placeOf = (target) => {
+    if (target === canvas) return 'surface';
+    if (target instanceof Element && target.closest('.control') !== null) return 'control';
+    return 'background';
+  };
 
   canvas.addEventListener('mousedown', (event) => {
     event.preventDefault(); // no middle-button scrolling, no text selection
+    if (leftHolder !== null && leftHolder !== 'surface') return; // the left button holds the mouse elsewhere
     if (!painting(event.button)) return;
     pressedHere |= bit(event.button);
     const cell = cellAt(event.clientX, event.clientY);
@@ -167,26 +174,32 @@ function watchMouse() {
     if (followed && (lastMove === null || lastMove.x !== cell.x || lastMove.y !== cell.y)) reportMove(cell);
     module._granulix_mouse_down(event.button === kRight ? 1 : 0);
   });
-  window.addEventListener('mousedown', (event) => {
-    if (event.button === kLeft && event.target !== canvas) leftElsewhere = true;
-  });
+  // Capturing, so that the holder is known before any control sees the press.
+  window.addEventListener(
+    'mousedown',
+    (event) => {
+      if (event.button === kLeft) leftHolder = placeOf(event.target);
+    },
+    true,
+  );
   window.addEventListener('mousemove', (event) => {
-    // event.buttons uses 1 for left, 2 for right, 4 for middle.
+    // event.buttons uses 1 for the left button: one let go where the page could not see it is forgotten.
     if ((event.buttons & 1) === 0) {
       pressedHere &= ~bit(kLeft);
-      leftElsewhere = false;
+      leftHolder = null;
     }
     const cell = cellAt(event.clientX, event.clientY);
     if ((pressedHere & bit(kLeft)) !== 0) reportMove(cell);
-    else if (!leftElsewhere && overSurface(cell) && event.target === canvas) reportMove(cell);
+    else if (leftHolder === null && event.target === canvas && overSurface(cell)) reportMove(cell);
   });
   window.addEventListener('mouseup', (event) => {
-    if (event.button === kLeft) leftElsewhere = false;
+    const holder = leftHolder;
+    if (event.button === kLeft) leftHolder = null;
     if (!painting(event.button)) return;
     const pressedOnSurface = (pressedHere & bit(event.button)) !== 0;
     pressedHere &= ~bit(event.button);
-    const overBackground = !(event.target instanceof Element) || event.target.closest('.control') === null;
-    if (pressedOnSurface || event.target === canvas || overBackground) module._granulix_mouse_up();
+    const receiver = holder ?? placeOf(event.target);
+    if (pressedOnSurface || receiver === 'surface' || receiver === 'background') module._granulix_mouse_up();
   });
 }
 
