@@ -256,7 +256,7 @@ describe('the page', () => {
     await shot('06-clouds-raining');
   });
 
-  it('paints with one finger, and clouds with two', async () => {
+  it('paints with one finger, and clouds with two or a long press', async () => {
     await page.click('#SpeedButton1'); // wall stays where it is painted
     await page.click('#ToolButton3'); // one ring
     const before = await colourCount(kWall, { x0: 0, y0: 230, x1: kWidth - 1, y1: 270 });
@@ -280,7 +280,7 @@ describe('the page', () => {
 
     const cloudsBefore = (await colourCount(kCloud, { x0: 250, y0: 150, x1: 420, y1: 220 })).count;
     await touch('touchStart', [await pointOf(300, 180), await pointOf(340, 180)]);
-    await touch('touchMove', [await pointOf(320, 180), await pointOf(360, 180)]);
+    await touch('touchMove', [await pointOf(295, 180), await pointOf(370, 180)]); // spread: a pinch
     await nextFrames();
     await touch('touchEnd', []);
     const cloudsAfter = (
@@ -293,6 +293,15 @@ describe('the page', () => {
     await shot('08-touch-clouds');
     assert.ok(cloudsAfter > cloudsBefore, 'a two-finger touch made no clouds');
     assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page zoomed');
+
+    // A finger held still: first the selected wall, then clouds.
+    const pressBox = { x0: 90, y0: 110, x1: 110, y1: 130 };
+    const cloudsUnder = (await colourCount(kCloud, pressBox)).count;
+    await touch('touchStart', [await pointOf(100, 120)]);
+    await wait(800);
+    await nextTick();
+    await touch('touchEnd', []);
+    await until(() => colourCount(kCloud, pressBox), (c) => c.count > cloudsUnder, 'clouds under a long press');
   });
 
   it('swaps the frame-rate prefix on a click', async () => {
