@@ -11,9 +11,11 @@ WERROR     := $(if $(CI),ON,OFF)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev libgl-dev clang-14 libclang-rt-14-dev \
             xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
-# The browser page: Emscripten builds it; its tests run node, npm's packages and headless Chromium.
+# The browser page: Emscripten builds it; its tests run node, npm's packages and headless Chromium. (npm
+# comes with some builds of node, whose package then conflicts with Debian's npm: that one is installed
+# only where the command is missing.)
 WEB_PACKAGES      := emscripten nodejs
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) npm chromium
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium
 
 .PHONY: all deps build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean \
         web web-deps serve-web test-web bench-web
@@ -96,6 +98,7 @@ serve-web: web
 # headless Chromium (playwright-core from npm, at the version web/package-lock.json names).
 test-web: build web
 	@scripts/ensure-packages.sh $(WEB_TEST_PACKAGES)
+	@command -v npm >/dev/null || scripts/ensure-packages.sh npm
 	$(EMSCRIPTEN_ENV) cmake --build $(BUILD_WASM) -j $(JOBS) --target granulix-sim granulix-tick-speed
 	cd web && npm ci --no-audit --no-fund
 	ctest --test-dir $(BUILD_WASM) --output-on-failure
