@@ -2,6 +2,8 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+BUILD_WASM ?= build-wasm
+WEB_PORT   ?= 8000
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 WERROR     := $(if $(CI),ON,OFF)
@@ -14,7 +16,14 @@ RUN_PACKAGES  := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev libbenchmark-tools python3-scipy \
                  clang-14 libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth
 
-.PHONY: all deps deps-run build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean
+# The browser page: Emscripten builds it; its tests run node, npm's packages and headless Chromium. (npm
+# comes with some builds of node, whose package then conflicts with Debian's npm: that one is installed
+# only where the command is missing.)
+WEB_PACKAGES      := emscripten nodejs
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium
+
+.PHONY: all deps deps-run build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean \
+        web web-deps serve-web test-web bench-web
 # The test phases run one after the other, in the order given; each builds with $(JOBS) jobs itself.
 .NOTPARALLEL:
 
@@ -43,8 +52,9 @@ build: deps
 	      -DGRANULIX_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Every test: the unit, scene and soak tests, the same under the sanitizers, and a minute of fuzzing.
-test: test-unit test-asan test-fuzz
+# Every test: the unit, scene and soak tests, the browser page's, the same under the sanitizers, and a
+# minute of fuzzing.
+test: test-unit test-web test-asan test-fuzz
 
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -77,5 +87,39 @@ test-fuzz: build-fuzz
 bench: build
 	scripts/run-bench.sh $(BUILD)
 
+# The browser page in $(BUILD)/web: the core as WebAssembly (Emscripten, in a build of its own), the page
+# and the pictures. Emscripten's optimiser runs on node and needs Debian's node modules.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+$(BUILD_WASM)/build.ninja: | web-deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD_WASM) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DGRANULIX_WERROR=$(WERROR) -DGRANULIX_WEB_OUT=$(abspath $(BUILD))/web \
+	      -DGRANULIX_NATIVE_BUILD=$(abspath $(BUILD))
+
+web-deps:
+	@scripts/ensure-packages.sh $(WEB_PACKAGES)
+
+web: web-deps $(BUILD_WASM)/build.ninja
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD_WASM) -j $(JOBS)
+
+# A look at the page: http://127.0.0.1:$(WEB_PORT)/
+serve-web: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
+
+# The page's tests: its parts under node, the wasm scene runner against the native one, and the page in
+# headless Chromium (playwright-core from npm, at the version web/package-lock.json names).
+test-web: build web
+	@scripts/ensure-packages.sh $(WEB_TEST_PACKAGES)
+	@command -v npm >/dev/null || scripts/ensure-packages.sh npm
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD_WASM) -j $(JOBS) --target granulix-sim granulix-tick-speed
+	cd web && npm ci --no-audit --no-fund
+	ctest --test-dir $(BUILD_WASM) --output-on-failure
+
+# The wasm build's speed beside the native one, written to bench/web-results.md.
+bench-web: build web
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD_WASM) -j $(JOBS) --target granulix-tick-speed
+	node web/bench_speed.mjs --write bench/web-results.md $(BUILD_WASM)/granulix-tick-speed.js \
+	     $(BUILD)/granulix-tick-speed
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_WASM)

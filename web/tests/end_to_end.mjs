@@ -1,0 +1,364 @@
+// The page in headless Chromium: built from the module's tables, painting with the mouse and with touch,
+// pausing, raining and holding up under bad input, as the window does. Screenshots of every step go to
+// the artifacts folder.
+//
+// usage: node end_to_end.mjs PAGE_FOLDER ARTIFACTS_FOLDER
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { servePage } from './serve.mjs';
+
+const [pageFolder, artifacts] = process.argv.slice(2);
+if (!pageFolder || !artifacts) {
+  console.error('usage: node end_to_end.mjs PAGE_FOLDER ARTIFACTS_FOLDER');
+  process.exit(2);
+}
+const require = createRequire(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'package.json'));
+const { chromium } = require('playwright-core');
+
+// Catalogue colours of the materials the test paints.
+const kSand = [248, 205, 33];
+const kWall = [128, 128, 128];
+const kOil = [103, 44, 50];
+const kCloud = [63, 63, 63];
+const kWidth = 425;
+const kHeight = 305;
+
+let server;
+let profile;
+let context;
+let page;
+let cdp; // Chromium's own protocol, for touches and a phone's screen
+const problems = [];
+
+async function shot(name) {
+  await page.screenshot({ path: path.join(artifacts, `${name}.png`) });
+}
+
+// How many pixels of the surface have colour `rgb`, and the mean row of those, within an optional box.
+async function colourCount(rgb, box = { x0: 0, y0: 0, x1: kWidth - 1, y1: kHeight - 1 }) {
+  return page.evaluate(
+    ({ rgb, box }) => {
+      const canvas = document.getElementById('DXDraw1');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let count = 0;
+      let rows = 0;
+      for (let y = box.y0; y <= box.y1; ++y)
+        for (let x = box.x0; x <= box.x1; ++x) {
+          const i = (y * canvas.width + x) * 4;
+          if (data[i] === rgb[0] && data[i + 1] === rgb[1] && data[i + 2] === rgb[2]) {
+            ++count;
+            rows += y;
+          }
+        }
+      return { count, meanRow: count > 0 ? rows / count : -1 };
+    },
+    { rgb, box },
+  );
+}
+
+// A fingerprint of the whole surface as shown.
+async function surfaceHash() {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('DXDraw1');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
+    return hash;
+  });
+}
+
+// The page point at the centre of cell (x, y) as the canvas is shown now.
+async function pointOf(x, y) {
+  const box = await page.locator('#DXDraw1').boundingBox();
+  return { x: box.x + ((x + 0.5) * box.width) / kWidth, y: box.y + ((y + 0.5) * box.height) / kHeight };
+}
+
+// A mouse drag over cells, with the button held from the first to the last point.
+async function drag(button, cells) {
+  const first = await pointOf(...cells[0]);
+  await page.mouse.move(first.x, first.y);
+  await page.mouse.down({ button });
+  for (const cell of cells.slice(1)) {
+    const p = await pointOf(...cell);
+    await page.mouse.move(p.x, p.y, { steps: 4 });
+    await nextFrames();
+  }
+  await page.mouse.up({ button });
+}
+
+const wait = (ms) => page.waitForTimeout(ms);
+
+// Until the page has run two more animation frames: the brush has stamped where the pointer is now.
+const nextFrames = () =>
+  page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+// Until the page has ticked at least once more (a tick comes at most every 30 ms, on an animation frame).
+async function nextTick() {
+  await nextFrames();
+  await wait(35);
+  await nextFrames();
+}
+
+// Polls `probe` until `good` holds of its answer (the machine may be busy and the frames slow).
+async function until(probe, good, what, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const answer = await probe();
+    if (good(answer)) return answer;
+    if (Date.now() > end) assert.fail(`${what}: still ${JSON.stringify(answer)} after ${timeoutMs} ms`);
+    await wait(50);
+  }
+}
+
+before(async () => {
+  await mkdir(artifacts, { recursive: true });
+  server = await servePage(pageFolder);
+  profile = await mkdtemp(path.join(os.tmpdir(), 'granulix-chromium-'));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 1100, height: 760 },
+    hasTouch: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+    ],
+  });
+  page = context.pages()[0] ?? (await context.newPage());
+  cdp = await context.newCDPSession(page);
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', null, { timeout: 30000 });
+  await wait(300);
+});
+
+after(async () => {
+  await context?.close();
+  await server?.close();
+  if (profile) await rm(profile, { recursive: true, force: true });
+});
+
+describe('the page', () => {
+  it('loads whole, under 1 MB, without errors', async () => {
+    assert.equal(await page.title(), 'Granulix');
+    await shot('01-loaded');
+    assert.ok(server.transferred() < 1000000, `the page transferred ${server.transferred()} bytes`);
+    assert.deepEqual(problems, []);
+  });
+
+  it('shows the palette: 31 materials, the eraser and the pause in the window groups, with their hints', async () => {
+    await until(
+      () => page.evaluate(() => [...document.images].every((img) => img.complete)),
+      (done) => done,
+      'the pictures loading',
+    );
+    const palette = await page.evaluate(() => {
+      const pictures = [...document.querySelectorAll('.speed-button:not([hidden]) img')];
+      return {
+        shown: pictures.filter((img) => img.complete && img.naturalWidth > 0 && img.offsetWidth === 32).length,
+        // Of them, the pictures of the materials one paints: not the pause, not the eraser (material 0).
+        materials: pictures.filter((img) => Number(img.parentElement.dataset.material) > 0).length,
+        panels: [...document.querySelectorAll('.panel')].map((panel) => panel.id),
+        sand: document.getElementById('SpeedButton6').title,
+        sandPanel: document.getElementById('SpeedButton6').parentElement.id,
+        pause: document.getElementById('SpeedButton24').title,
+        hiddenCaption: document.getElementById('SpeedButton30').hidden,
+        slider: document.getElementById('ScrollBar1').parentElement.id,
+        credits: [...document.querySelectorAll('#StatusBar1 span')].map((s) => s.textContent),
+        sizes: document.querySelectorAll('#tool-buttons .tool-button img').length,
+      };
+    });
+    assert.equal(palette.shown, 33);
+    assert.equal(palette.materials, 31);
+    assert.deepEqual(palette.panels.sort(), ['Panel1', 'Panel2', 'Panel3', 'Panel4', 'Panel5', 'Panel6', 'Panel7', 'Panel8']);
+    assert.equal(palette.sand, 'Písek');
+    assert.equal(palette.sandPanel, 'Panel3');
+    assert.equal(palette.pause, 'Pauza');
+    assert.equal(palette.hiddenCaption, true);
+    assert.equal(palette.slider, 'Panel7');
+    assert.deepEqual(palette.credits, ['Granulix 1.0', 'Padající písek a živly']);
+    assert.equal(palette.sizes, 8); // the brush and its seven sizes
+  });
+
+  it('paints sand with the left button, which then falls', async () => {
+    await page.click('#SpeedButton6');
+    await page.click('#ToolButton6'); // brush of 4 rings
+    await drag('left', [
+      [150, 40],
+      [200, 40],
+      [250, 40],
+    ]);
+    const painted = await until(() => colourCount(kSand), (c) => c.count > 50, 'sand pixels');
+    await shot('02-sand-painted');
+    await until(() => colourCount(kSand), (c) => c.meanRow > painted.meanRow + 5 && c.count > 50, 'fallen sand');
+    await shot('03-sand-fallen');
+  });
+
+  it('stops all motion under "Pauza", and names the sand under the cursor', async () => {
+    await page.click('#SpeedButton24');
+    await nextTick();
+    const still = await surfaceHash();
+    await wait(300);
+    await nextTick();
+    assert.equal(await surfaceHash(), still, 'the field moved while paused');
+    const grain = await page.evaluate((rgb) => {
+      const canvas = document.getElementById('DXDraw1');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let i = 0; i < data.length; i += 4)
+        if (data[i] === rgb[0] && data[i + 1] === rgb[1] && data[i + 2] === rgb[2])
+          return [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)];
+      return null;
+    }, kSand);
+    assert.ok(grain !== null);
+    const p = await pointOf(...grain);
+    await page.mouse.move(p.x, p.y);
+    await page.waitForFunction(() => document.getElementById('info').textContent === 'Písek');
+    const empty = await pointOf(20, 20);
+    await page.mouse.move(empty.x, empty.y);
+    await page.waitForFunction(() => document.getElementById('info').textContent === '');
+    await shot('04-paused');
+    await page.click('#SpeedButton24');
+    await until(surfaceHash, (hash) => hash !== still, 'the field after the second "Pauza"');
+  });
+
+  it('keeps clouds dry with the slider at its end, and lets them rain below it', async () => {
+    await page.click('#SpeedButton4'); // oil: nothing on the field is oil yet
+    await page.focus('#ScrollBar1');
+    await page.keyboard.press('End');
+    assert.equal(await page.inputValue('#ScrollBar1'), '50');
+    await drag('right', [
+      [60, 30],
+      [120, 30],
+      [180, 30],
+    ]);
+    const clouds = await until(() => colourCount(kCloud), (c) => c.count > 20, 'cloud pixels');
+    await wait(1000);
+    await shot('05-clouds-dry');
+    assert.equal((await colourCount(kOil)).count, 0, 'clouds rained with the slider at its end');
+    await page.focus('#ScrollBar1');
+    await page.keyboard.press('Home');
+    assert.equal(await page.inputValue('#ScrollBar1'), '0');
+    await until(() => colourCount(kOil), (c) => c.count > 10 && c.meanRow > clouds.meanRow, 'oil rained below the clouds');
+    await shot('06-clouds-raining');
+  });
+
+  it('paints with one finger, and clouds with two or a long press', async () => {
+    await page.click('#SpeedButton1'); // wall stays where it is painted
+    await page.click('#ToolButton3'); // one ring
+    const before = await colourCount(kWall, { x0: 0, y0: 230, x1: kWidth - 1, y1: 270 });
+    const touch = async (type, points) =>
+      cdp.send('Input.dispatchTouchEvent', {
+        type,
+        touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id, radiusX: 1, radiusY: 1, force: 1 })),
+      });
+    await touch('touchStart', [await pointOf(50, 250)]);
+    for (let x = 60; x <= 200; x += 10) {
+      await touch('touchMove', [await pointOf(x, 250)]);
+      await nextFrames();
+    }
+    await touch('touchEnd', []);
+    await nextTick();
+    const walled = await colourCount(kWall, { x0: 0, y0: 230, x1: kWidth - 1, y1: 270 });
+    await shot('07-touch-wall');
+    assert.ok(walled.count - before.count > 100, `a touch drag painted ${walled.count - before.count} pixels`);
+    assert.ok(Math.abs(walled.meanRow - 250) < 3);
+    assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page zoomed');
+
+    const cloudsBefore = (await colourCount(kCloud, { x0: 250, y0: 150, x1: 420, y1: 220 })).count;
+    await touch('touchStart', [await pointOf(300, 180), await pointOf(340, 180)]);
+    await touch('touchMove', [await pointOf(295, 180), await pointOf(370, 180)]); // spread: a pinch
+    await nextFrames();
+    await touch('touchEnd', []);
+    const cloudsAfter = (
+      await until(
+        () => colourCount(kCloud, { x0: 250, y0: 150, x1: 420, y1: 220 }),
+        (c) => c.count > cloudsBefore,
+        'clouds under two fingers',
+      )
+    ).count;
+    await shot('08-touch-clouds');
+    assert.ok(cloudsAfter > cloudsBefore, 'a two-finger touch made no clouds');
+    assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page zoomed');
+
+    // A finger held still: first the selected wall, then clouds.
+    const pressBox = { x0: 90, y0: 110, x1: 110, y1: 130 };
+    const cloudsUnder = (await colourCount(kCloud, pressBox)).count;
+    await touch('touchStart', [await pointOf(100, 120)]);
+    await wait(800);
+    await nextTick();
+    await touch('touchEnd', []);
+    await until(() => colourCount(kCloud, pressBox), (c) => c.count > cloudsUnder, 'clouds under a long press');
+  });
+
+  it('swaps the frame-rate prefix on a click', async () => {
+    await page.waitForFunction(() => /^FPS: \d+$/.test(document.getElementById('Label1').textContent));
+    const rate = Number((await page.textContent('#Label1')).slice(5));
+    assert.ok(rate >= 10 && rate <= 40, `frame rate ${rate}`);
+    await page.click('#Label1');
+    await page.waitForFunction(() => /^LOL: \d+$/.test(document.getElementById('Label1').textContent));
+  });
+
+  it('holds up under a drag far outside and a resize mid-stroke', async () => {
+    await page.click('#SpeedButton1');
+    const start = await pointOf(100, 150);
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.down();
+    for (const [x, y] of [
+      [-100000, -100000],
+      [5e7, 3e7],
+      [-1e9, 4e9],
+      [start.x, start.y],
+    ])
+      await page.mouse.move(x, y);
+    await wait(100);
+    // A phone's screen, mid-stroke: three screen pixels to a CSS pixel.
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+    await wait(100);
+    const target = await pointOf(60, 120);
+    await page.mouse.move(target.x, target.y);
+    await nextFrames();
+    await page.mouse.up();
+    const wall = await until(
+      () => colourCount(kWall, { x0: 58, y0: 118, x1: 62, y1: 122 }),
+      (c) => c.count >= 5,
+      'the stroke after the resize',
+    );
+    // Taken through the protocol: Playwright's own screenshot would put its viewport back first.
+    const phone = await cdp.send('Page.captureScreenshot', { format: 'png' });
+    await writeFile(path.join(artifacts, '09-phone.png'), Buffer.from(phone.data, 'base64'));
+    assert.ok(wall.count >= 5, 'the stroke did not follow the cursor after the resize');
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('DXDraw1').getBoundingClientRect();
+      const beside = document.getElementById('panels-beside').getBoundingClientRect();
+      return {
+        canvasRight: canvas.right,
+        canvasWidth: canvas.width,
+        canvasBottom: canvas.bottom,
+        paletteTop: beside.top,
+        pageWidth: document.documentElement.scrollWidth,
+      };
+    });
+    assert.ok(layout.canvasRight <= 390, `the surface is ${layout.canvasRight} px wide`);
+    // Whole screen pixels per cell: 425 cells on 2 x 425 of the phone's 3 x 390 screen pixels.
+    assert.equal(Math.round(layout.canvasWidth * 3), 2 * 425);
+    assert.ok(layout.paletteTop >= layout.canvasBottom, 'the palette does not wrap below the surface');
+    assert.ok(layout.pageWidth <= 390, `the page is ${layout.pageWidth} px wide`);
+    const frames = await surfaceHash();
+    await until(surfaceHash, (hash) => hash !== frames, 'the field after the stroke');
+    assert.deepEqual(problems, []);
+  });
+});

@@ -1,0 +1,174 @@
+// The page's parts that need no browser: the frame and brush rhythm, the touch gestures, and the texts
+// the page writes itself, which must stay those of the window.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { FrameClock, FrameRateMeter, kMostStampsPerFrame } from '../frame_clock.js';
+import { TouchGestures, kLongPressMs } from '../touch_gestures.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = process.env.GRANULIX_SOURCE_DIR ?? path.join(here, '..', '..');
+
+// Plays animation frames at the given times; the stamps and the times of the ticks.
+function play(times, painting = () => true) {
+  const clock = new FrameClock();
+  let stamps = 0;
+  const ticks = [];
+  for (const now of times) {
+    const work = clock.frame(now, painting(now));
+    assert.ok(work.stamps >= 0 && work.stamps <= kMostStampsPerFrame, `${work.stamps} stamps at ${now}`);
+    stamps += work.stamps;
+    if (work.tick) ticks.push(now);
+  }
+  return { stamps, ticks, clock };
+}
+
+const frames = (from, to, step) => Array.from({ length: Math.floor((to - from) / step) + 1 }, (_, i) => from + i * step);
+
+describe('frame clock', () => {
+  it('ticks at most every 30 ms: every second frame at 60 Hz, every frame at 30 Hz', () => {
+    for (const [step, every] of [
+      [1000 / 60, 2],
+      [1000 / 30, 1],
+      [1000 / 144, 5],
+    ]) {
+      const { ticks } = play(frames(0, 2000, step));
+      for (let i = 1; i < ticks.length; ++i) assert.ok(ticks[i] - ticks[i - 1] >= 30);
+      assert.equal(ticks.length, Math.floor(2000 / step / every) + 1, `at ${step} ms a frame`);
+    }
+  });
+
+  it('stamps once for every millisecond a button is held, and not before the first has passed', () => {
+    const times = frames(0, 1000, 1000 / 60);
+    assert.equal(play(times).stamps, Math.floor(times.at(-1)));
+    const idle = play(frames(0, 1000, 1000 / 60), () => false);
+    assert.equal(idle.stamps, 0);
+    // Pressed at 500 ms: the timer starts with the press.
+    const late = play(frames(0, 1000, 1000 / 60), (now) => now >= 500);
+    assert.ok(Math.abs(late.stamps - 500) <= 17, `${late.stamps} stamps`);
+  });
+
+  it('does one frame of work at most after a tab hidden for minutes', () => {
+    const clock = new FrameClock();
+    clock.frame(0, true);
+    clock.frame(16, true);
+    const back = clock.frame(16 + 5 * 60 * 1000, true);
+    assert.equal(back.stamps, kMostStampsPerFrame);
+    assert.equal(back.tick, true);
+    // And the rhythm goes on from there, without a backlog.
+    const next = clock.frame(16 + 5 * 60 * 1000 + 16, true);
+    assert.equal(next.stamps, 16);
+    assert.equal(next.tick, false);
+  });
+
+  it('starts afresh when the clock goes back', () => {
+    const clock = new FrameClock();
+    clock.frame(10000, true);
+    const back = clock.frame(50, true);
+    assert.equal(back.tick, true);
+    assert.equal(back.stamps, 0);
+    assert.equal(clock.frame(60, true).stamps, 10);
+  });
+
+  it('measures the frame rate as the window does', () => {
+    const { clock } = play(frames(0, 3000, 1000 / 60));
+    assert.equal(clock.frameRate, 30);
+    const meter = new FrameRateMeter();
+    meter.count(0);
+    meter.count(500);
+    assert.equal(meter.rate, 0); // no full second yet
+    meter.count(1000);
+    assert.equal(meter.rate, 2);
+  });
+});
+
+function recorder() {
+  const calls = [];
+  return {
+    calls,
+    mouse: {
+      move: (x, y) => calls.push(`move ${x} ${y}`),
+      down: (right) => calls.push(right ? 'down right' : 'down left'),
+      up: () => calls.push('up'),
+    },
+  };
+}
+
+describe('touch gestures', () => {
+  it('one finger paints as the left button', () => {
+    const { calls, mouse } = recorder();
+    const touches = new TouchGestures(mouse);
+    touches.down(1, 10, 20, 0);
+    touches.move(1, 40, 20);
+    touches.poll(kLongPressMs * 3);
+    touches.up(1);
+    assert.deepEqual(calls, ['move 10 20', 'down left', 'move 40 20', 'up']);
+  });
+
+  it('a second finger paints clouds at the fingers centre until the last one lifts', () => {
+    const { calls, mouse } = recorder();
+    const touches = new TouchGestures(mouse);
+    touches.down(1, 10, 20, 0);
+    touches.down(2, 30, 40, 5);
+    touches.down(3, 20, 30, 6); // a third changes nothing but the centre
+    touches.up(3);
+    touches.up(1);
+    touches.up(2);
+    touches.up(2); // lifted twice: the browser can report both an end and a lost capture
+    assert.deepEqual(calls, [
+      'move 10 20',
+      'down left',
+      'move 20 30',
+      'down right',
+      'move 20 30',
+      'move 20 30',
+      'move 30 40',
+      'up',
+    ]);
+  });
+
+  it('a finger held still turns to clouds; one that moves away does not', () => {
+    const still = recorder();
+    const held = new TouchGestures(still.mouse);
+    held.down(7, 100, 100, 1000);
+    held.move(7, 103, 104); // within the slop
+    held.poll(1000 + kLongPressMs - 1);
+    assert.deepEqual(still.calls.slice(-1), ['move 103 104']);
+    held.poll(1000 + kLongPressMs);
+    held.poll(1000 + kLongPressMs * 2);
+    assert.deepEqual(still.calls, ['move 100 100', 'down left', 'move 103 104', 'down right']);
+
+    const moving = recorder();
+    const drawn = new TouchGestures(moving.mouse);
+    drawn.down(7, 100, 100, 1000);
+    drawn.move(7, 150, 100);
+    drawn.move(7, 100, 100); // back where it began: still a drawing finger
+    drawn.poll(1000 + kLongPressMs * 2);
+    assert.ok(!moving.calls.includes('down right'));
+  });
+});
+
+describe('the page keeps the window texts', () => {
+  const window = readFileSync(path.join(source, 'ui', 'wd_hlavni_okno.cpp'), 'utf8');
+  const page = readFileSync(path.join(source, 'web', 'index.html'), 'utf8');
+  const constant = (name) => {
+    const found = window.match(new RegExp(`constexpr [^=]*\\b${name}\\b[^=]*=\\s*([^;]*);`));
+    assert.ok(found, `${name} is not in the window's source`);
+    return found[1];
+  };
+
+  it('title, credits and the slider', () => {
+    const title = JSON.parse(constant('kTitle'));
+    assert.ok(page.includes(`<title>${title}</title>`));
+    const credits = [...constant('kCredits').matchAll(/"([^"]*)"/g)].map((m) => m[1]);
+    assert.equal(credits.length, 2);
+    assert.ok(page.includes(credits.map((text) => `<span>${text}</span>`).join('')), 'the status bar credits');
+    const slider = page.match(/<input id="ScrollBar1"[^>]*>/)[0];
+    assert.ok(slider.includes(`title="${JSON.parse(constant('kRainSliderHint'))}"`));
+    assert.ok(slider.includes(`data-panel="${JSON.parse(constant('kRainSliderPanel'))}"`));
+    assert.ok(slider.includes(`max="${constant('kRainSliderMaximum')}"`));
+    assert.ok(slider.includes('min="0"') && slider.includes('value="0"'));
+  });
+});
