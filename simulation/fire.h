@@ -10,9 +10,6 @@ namespace granulix {
 // Needs 1 <= x <= 1000, 1 <= y <= 1000.
 void fireStep(World& world, int32_t x, int32_t y);
 
-// The turn of `fire`, the cell at (x, y), known to hold a kind-2 material.
-void burn(World& world, Cell& fire, int32_t x, int32_t y);
-
 // Sets a cell on fire with its own material's burn time, reach and product.
 void ignite(World& world, Cell& target);
 

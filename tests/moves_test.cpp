@@ -1,5 +1,6 @@
 // Falling, rising, flowing and decaying.
 #include "scene.h"
+#include "simulation/decay.h"
 #include "simulation/moves.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,7 @@ namespace {
 
 // One move of the cell at (x, y) by `step` rows (down when positive), with the catalogue's weights.
 void moveStep(World& world, int32_t x, int32_t y, int32_t step, bool flows) {
-    const auto weightOf = [&world](int32_t m) { return world.material(m).weight; };
-    moveCellAt(world, weightOf, world.cell(x, y), x, y, motionOf(step, flows));
+    granulix::moveStep(world, world.cell(x, y), x, y, motionOf(step, flows));
 }
 
 struct Placed {
@@ -400,7 +400,6 @@ TEST(Moves, FarReachingMaterialsKeepTheirEdgeChecks) {
 // every kind of motion and whatever surrounds the mover.
 TEST(Moves, BothWaysOfMovingAgreeInsideTheGrid) {
     Scene a, b;
-    const auto weightOf = [&a](int32_t m) { return a.w().material(m).weight; };
     const int32_t around[] = {0, 0, 0, kWall, kSand, kWater, kOil, kPropane, 52 /* weight 10 */};
     std::mt19937 random(2026);
     std::uniform_int_distribution<size_t> pick(0, std::size(around) - 1);
@@ -415,9 +414,8 @@ TEST(Moves, BothWaysOfMovingAgreeInsideTheGrid) {
                     a.at(x, y) = b.at(x, y) =
                         Cell{around[pick(random)], counter(random), 0, counter(random), 0, 0};
             a.at(kX, kY).material = b.at(kX, kY).material = mover;
-            detail::moveInside(
-                weightOf, weightOf(mover), a.at(kX, kY), [] { return kX; }, motion);
-            detail::moveNearEdge(b.w(), kX, kY, motion);
+            EXPECT_EQ(detail::moveInside(a.at(kX, kY), kX, motion),
+                      detail::moveNearEdge(b.at(kX, kY), kX, kY, motion));
             for (int32_t x = kX - kSpan; x <= kX + kSpan; ++x)
                 for (int32_t y = kY - kSpan; y <= kY + kSpan; ++y) {
                     const Cell& p = a.at(x, y);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -117,6 +118,15 @@ inline int32_t reactionIn(const int32_t* row, int32_t neighbour) {
 
 inline int32_t World::reaction(int32_t self, int32_t neighbour) const {
     return reactionIn(reactionRow(self), neighbour);
+}
+
+// The cell `dx` columns and `dy` rows from `cell`, a cell of a World's grid; the caller makes sure that
+// one lies inside the grid too.
+inline Cell& cellBeside(Cell& cell, std::ptrdiff_t dx, std::ptrdiff_t dy) {
+    return (&cell)[dx * kGridSize + dy];
+}
+inline const Cell& cellBeside(const Cell& cell, std::ptrdiff_t dx, std::ptrdiff_t dy) {
+    return (&cell)[dx * kGridSize + dy];
 }
 
 inline bool insideGrid(int64_t x, int64_t y) {
