@@ -1,6 +1,9 @@
 #include "simulation/input.h"
 
 #include "simulation/brush.h"
+#include "simulation/tick.h"
+
+#include <algorithm>
 
 namespace granulix {
 
@@ -46,6 +49,18 @@ const std::string* readOutAt(const World& world, int32_t x, int32_t y) {
 
 void brushEvent(World& world, const Turbopixels& pixels) {
     brushStamp(world, pixels);
+}
+
+void stepOnce(World& world, DrawingSurface& surface, Turbopixels& pixels) {
+    const uint8_t paused = world.paused;
+    world.paused = 0;
+    tick(world, surface, pixels);
+    world.paused = paused;
+}
+
+void clearField(World& world) {
+    std::fill(world.cells.begin(), world.cells.end(), Cell{});
+    std::fill(world.emission.begin(), world.emission.end(), 0);
 }
 
 bool isPainting(const World& world) {
