@@ -79,37 +79,8 @@ std::string outOfRange(const char* what, int64_t value, int64_t low, int64_t hig
            std::to_string(high);
 }
 
-} // namespace
-
-std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
-    const GridPlanes planes = xorPlanes(nullptr, world);
-    std::vector<uint8_t> out;
-    out.reserve(kHeadBytes + planes.bytes.size());
-    Writer w(out);
-    const Tallsur& s = world.state;
-    w.bytes(kMagic, sizeof kMagic);
-    w.u32(kStateImageVersion);
-    w.u32(kGridSize);
-    w.u32(kGridSize);
-    w.u64(ticks);
-    w.i32(world.mouseX);
-    w.i32(world.mouseY);
-    w.u8(world.paused);
-    w.u8(s.painting);
-    w.u8(s.rightButton);
-    // The prefix is one of two texts; any other (a World never started) is written as the first.
-    w.u8(world.fpsPrefix == kPrefixes[1] ? 1 : 0);
-    w.u32(world.randomSeed);
-    w.i32(s.selectedMaterial);
-    w.i32(s.brushRadius);
-    w.i32(s.rainThreshold);
-    for (const uint32_t size : planes.sizes)
-        w.u32(size);
-    w.bytes(planes.bytes.data(), planes.bytes.size());
-    return out;
-}
-
-std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
+// Reads and checks everything; empty, or the fault.
+std::string parse(std::span<const uint8_t> bytes, Head& h, std::span<const uint8_t>& planes) {
     Reader r(bytes);
     if (!r.has(sizeof kMagic) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return "nejde o uložený stav pole (chybí značka GXST na začátku)";
@@ -126,7 +97,6 @@ std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* 
     if (width != kGridSize || height != kGridSize)
         return "pole má rozměry " + std::to_string(width) + " × " + std::to_string(height) +
                ", Granulix má " + std::to_string(kGridSize) + " × " + std::to_string(kGridSize);
-    Head h;
     h.ticks = r.u64();
     h.mouseX = r.i32();
     h.mouseY = r.i32();
@@ -158,9 +128,50 @@ std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* 
                std::to_string(left);
     if (planeBytes < left)
         return "za daty stavu je " + std::to_string(left - planeBytes) + " nadbytečných bajtů";
-    const std::span<const uint8_t> planes = r.take(static_cast<size_t>(planeBytes));
-    if (std::string fault = checkPlanes(planes, h.sizes); !fault.empty()) return fault;
+    planes = r.take(static_cast<size_t>(planeBytes));
+    return checkPlanes(planes, h.sizes);
+}
 
+} // namespace
+
+std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
+    const GridPlanes planes = xorPlanes(nullptr, world);
+    std::vector<uint8_t> out;
+    out.reserve(kHeadBytes + planes.bytes.size());
+    Writer w(out);
+    const Tallsur& s = world.state;
+    w.bytes(kMagic, sizeof kMagic);
+    w.u32(kStateImageVersion);
+    w.u32(kGridSize);
+    w.u32(kGridSize);
+    w.u64(ticks);
+    w.i32(world.mouseX);
+    w.i32(world.mouseY);
+    w.u8(world.paused);
+    w.u8(s.painting);
+    w.u8(s.rightButton);
+    // The prefix is one of two texts; any other (a World never started) is written as the first.
+    w.u8(world.fpsPrefix == kPrefixes[1] ? 1 : 0);
+    w.u32(world.randomSeed);
+    w.i32(s.selectedMaterial);
+    w.i32(s.brushRadius);
+    w.i32(s.rainThreshold);
+    for (const uint32_t size : planes.sizes)
+        w.u32(size);
+    w.bytes(planes.bytes.data(), planes.bytes.size());
+    return out;
+}
+
+std::string checkState(std::span<const uint8_t> bytes) {
+    Head h;
+    std::span<const uint8_t> planes;
+    return parse(bytes, h, planes);
+}
+
+std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
+    Head h;
+    std::span<const uint8_t> planes;
+    if (std::string fault = parse(bytes, h, planes); !fault.empty()) return fault;
     // Everything is checked: only now is the World written.
     writePlanes(planes, h.sizes, world);
     Tallsur& s = world.state;

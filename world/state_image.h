@@ -29,4 +29,7 @@ std::vector<uint8_t> encodeState(const World& world, uint64_t ticks = 0);
 // untouched. The catalogue and the reaction table of `world` are never written.
 std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks = nullptr);
 
+// The checks of decodeState alone: empty when `bytes` would be read without fault, else the message.
+std::string checkState(std::span<const uint8_t> bytes);
+
 } // namespace granulix
