@@ -59,7 +59,7 @@ TEST(StateImage, AnEmptyFieldIsAFewHundredBytes) {
 
 // Where the values of the head lie in the image.
 constexpr size_t kVersionAt = 4, kWidthAt = 8, kPausedAt = 32, kRightButtonAt = 34, kPrefixAt = 35,
-                 kSelectedAt = 40, kBrushAt = 44, kRainAt = 48, kSizesAt = 52;
+                 kSelectedAt = 40, kBrushAt = 44, kRainAt = 48, kCatalogueAt = 52, kSizesAt = 60;
 
 void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -91,6 +91,7 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
         {"brush -1", [](auto& b) { putU32(b, kBrushAt, 0xFFFFFFFFu); }, nullptr,
          "velikost štětce -1 je mimo rozsah 0..36"},
         {"rain 51", [](auto& b) { putU32(b, kRainAt, 51); }, nullptr, "padavost 51 je mimo rozsah 0..50"},
+        {"other materials", [](auto& b) { b[kCatalogueAt] ^= 1; }, nullptr, "patří k jiným materiálům"},
         {"planes cut short", [](auto& b) { b.pop_back(); }, nullptr, "končí předčasně: vrstvy"},
         {"a byte too many", [](auto& b) { b.push_back(0); }, nullptr, "je 1 nadbytečných bajtů"},
         {"planes shifted",
@@ -106,8 +107,8 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
         {"a run past the end",
          [](auto& b) {
              // The first run of the materials (the empty column 0) made ten times longer.
-             b.insert(b.begin() + 80, {0xFF});
-             b[81] |= 0x80;
+             b.insert(b.begin() + 88, {0xFF});
+             b[89] |= 0x80;
              uint32_t first = 0;
              std::memcpy(&first, &b[kSizesAt], 4);
              putU32(b, kSizesAt, first + 1);
@@ -143,7 +144,7 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
         uint64_t ticks = 77;
         const std::string fault = decodeState(bytes, target.w(), &ticks);
         EXPECT_NE(fault.find(c.message), std::string::npos) << fault;
-        EXPECT_EQ(checkState(bytes), fault);
+        EXPECT_EQ(checkState(bytes, target.w()), fault);
         EXPECT_EQ(ticks, 77u);
         EXPECT_TRUE(sameState(target.w(), before.w()));
     }

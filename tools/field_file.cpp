@@ -169,7 +169,7 @@ std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks) {
     std::vector<uint8_t> out(kHeaderBytes + packedSize);
     // Only a lack of memory makes compress2 fail on a buffer of compressBound's size.
     if (compress2(out.data() + kHeaderBytes, &packedSize, state.data(), static_cast<uLong>(state.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::bad_alloc();
     out.resize(kHeaderBytes + packedSize);
     std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
@@ -218,7 +218,7 @@ std::string readFieldFile(std::span<const uint8_t> bytes, World& world, uint64_t
     if (std::string fault = inflateExactly(bytes.subspan(kHeaderBytes), state, stateSize); !fault.empty())
         return fault;
     if (history != nullptr) {
-        if (std::string fault = checkState(state); !fault.empty()) return "je poškozený: " + fault;
+        if (std::string fault = checkState(state, world); !fault.empty()) return "je poškozený: " + fault;
         history->beforeAction(world);
     }
     if (std::string fault = decodeState(state, world, ticks); !fault.empty()) return "je poškozený: " + fault;

@@ -70,9 +70,10 @@ struct Head {
     uint8_t paused = 0, painting = 0, rightButton = 0, prefix = 0;
     uint32_t randomSeed = 0;
     int32_t selectedMaterial = 0, brushRadius = 0, rainThreshold = 0;
+    uint64_t catalogue = 0;
     std::array<uint32_t, kPlaneCount> sizes{};
 };
-constexpr size_t kHeadBytes = 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 * kPlaneCount;
+constexpr size_t kHeadBytes = 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 4 * kPlaneCount;
 
 std::string outOfRange(const char* what, int64_t value, int64_t low, int64_t high) {
     return std::string(what) + " " + std::to_string(value) + " je mimo rozsah " + std::to_string(low) + ".." +
@@ -80,7 +81,8 @@ std::string outOfRange(const char* what, int64_t value, int64_t low, int64_t hig
 }
 
 // Reads and checks everything; empty, or the fault.
-std::string parse(std::span<const uint8_t> bytes, Head& h, std::span<const uint8_t>& planes) {
+std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
+                  std::span<const uint8_t>& planes) {
     Reader r(bytes);
     if (!r.has(sizeof kMagic) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return "nejde o uložený stav pole (chybí značka GXST na začátku)";
@@ -108,6 +110,7 @@ std::string parse(std::span<const uint8_t> bytes, Head& h, std::span<const uint8
     h.selectedMaterial = r.i32();
     h.brushRadius = r.i32();
     h.rainThreshold = r.i32();
+    h.catalogue = r.u64();
     uint64_t planeBytes = 0;
     for (uint32_t& size : h.sizes) {
         size = r.u32();
@@ -122,6 +125,8 @@ std::string parse(std::span<const uint8_t> bytes, Head& h, std::span<const uint8
     if (h.brushRadius < 0 || h.brushRadius > kLargestBrushRing)
         return outOfRange("velikost štětce", h.brushRadius, 0, kLargestBrushRing);
     if (h.rainThreshold < 0 || h.rainThreshold > 50) return outOfRange("padavost", h.rainThreshold, 0, 50);
+    if (h.catalogue != catalogueMark(world))
+        return "stav patří k jiným materiálům, než má tento Granulix (jiné časovače)";
     const uint64_t left = bytes.size() - r.at();
     if (planeBytes > left)
         return "data končí předčasně: vrstvy mají mít " + std::to_string(planeBytes) + " bajtů, zbývá " +
@@ -135,7 +140,7 @@ std::string parse(std::span<const uint8_t> bytes, Head& h, std::span<const uint8
 } // namespace
 
 std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
-    const GridPlanes planes = xorPlanes(nullptr, world);
+    const GridPlanes planes = codePlanes(world);
     std::vector<uint8_t> out;
     out.reserve(kHeadBytes + planes.bytes.size());
     Writer w(out);
@@ -156,22 +161,23 @@ std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
     w.i32(s.selectedMaterial);
     w.i32(s.brushRadius);
     w.i32(s.rainThreshold);
+    w.u64(catalogueMark(world));
     for (const uint32_t size : planes.sizes)
         w.u32(size);
     w.bytes(planes.bytes.data(), planes.bytes.size());
     return out;
 }
 
-std::string checkState(std::span<const uint8_t> bytes) {
+std::string checkState(std::span<const uint8_t> bytes, const World& world) {
     Head h;
     std::span<const uint8_t> planes;
-    return parse(bytes, h, planes);
+    return parse(bytes, world, h, planes);
 }
 
 std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
     Head h;
     std::span<const uint8_t> planes;
-    if (std::string fault = parse(bytes, h, planes); !fault.empty()) return fault;
+    if (std::string fault = parse(bytes, world, h, planes); !fault.empty()) return fault;
     // Everything is checked: only now is the World written.
     writePlanes(planes, h.sizes, world);
     Tallsur& s = world.state;
