@@ -52,6 +52,45 @@ TEST(StateImage, TheContinuationIsTheSameRun) {
               0);
 }
 
+TEST(StateImage, TheSurfacesEdgeThatNoTickDrawsComesBackAndOnlyOnASurfaceOfItsSize) {
+    Scene saved;
+    saved.run(1);
+    SurfaceMemory m;
+    ASSERT_TRUE(saved.surface.lock(m));
+    const auto put = [&](int32_t x, int32_t y, uint32_t value) {
+        std::memcpy(m.address + static_cast<std::ptrdiff_t>(y) * m.pitch + x * 4, &value, 4);
+    };
+    put(0, 0, 0x123456);
+    put(424, 0, 0xFFFFFF);
+    put(0, 304, 0x0000FF);
+    put(5, 5, 0xABCDEF); // drawn again by the next tick: not kept
+    saved.surface.unlock();
+    const std::vector<uint8_t> image = encodeState(saved.w(), 0, &saved.surface);
+    Scene opened;
+    ASSERT_EQ(decodeState(image, opened.w(), nullptr, &opened.surface), "");
+    EXPECT_EQ(opened.surface.pixel(0, 0), 0x123456u);
+    EXPECT_EQ(opened.surface.pixel(424, 0), 0xFFFFFFu);
+    EXPECT_EQ(opened.surface.pixel(0, 304), 0x0000FFu);
+    EXPECT_EQ(opened.surface.pixel(5, 5), 0u);
+    saved.run(2);
+    opened.run(2);
+    EXPECT_EQ(std::memcmp(saved.surface.bytes(), opened.surface.bytes(),
+                          static_cast<size_t>(saved.surface.pitch()) * saved.surface.height()),
+              0);
+    // Without an edge of its size in the image, the edge is made black, as on a new surface.
+    MemorySurface other(100, 50);
+    for (int32_t y = 0; y < 50; ++y)
+        for (int32_t x = 0; x < 100; ++x) {
+            const uint32_t green = 0x00FF00;
+            std::memcpy(other.bytes() + static_cast<std::ptrdiff_t>(y) * other.pitch() + x * 4, &green, 4);
+        }
+    ASSERT_EQ(decodeState(image, opened.w(), nullptr, &other), "");
+    EXPECT_EQ(other.pixel(0, 0), 0u);
+    EXPECT_EQ(other.pixel(0, 49), 0u);
+    EXPECT_EQ(other.pixel(99, 0), 0u);
+    EXPECT_EQ(other.pixel(1, 1), 0x00FF00u);
+}
+
 TEST(StateImage, AnEmptyFieldIsAFewHundredBytes) {
     Scene s;
     EXPECT_LT(encodeState(s.w()).size(), 200u);
@@ -59,7 +98,8 @@ TEST(StateImage, AnEmptyFieldIsAFewHundredBytes) {
 
 // Where the values of the head lie in the image.
 constexpr size_t kVersionAt = 4, kWidthAt = 8, kPausedAt = 32, kRightButtonAt = 34, kPrefixAt = 35,
-                 kSelectedAt = 40, kBrushAt = 44, kRainAt = 48, kCatalogueAt = 52, kSizesAt = 60;
+                 kSelectedAt = 40, kBrushAt = 44, kRainAt = 48, kCatalogueAt = 52, kSizesAt = 60,
+                 kEdgeAt = 88;
 
 void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -92,6 +132,14 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
          "velikost štětce -1 je mimo rozsah 0..36"},
         {"rain 51", [](auto& b) { putU32(b, kRainAt, 51); }, nullptr, "padavost 51 je mimo rozsah 0..50"},
         {"other materials", [](auto& b) { b[kCatalogueAt] ^= 1; }, nullptr, "patří k jiným materiálům"},
+        {"an edge wider than the grid", [](auto& b) { putU32(b, kEdgeAt, 1002); }, nullptr,
+         "okraj plochy má rozměry 1002 × 0"},
+        {"an edge cut short",
+         [](auto& b) {
+             putU32(b, kEdgeAt, 1000);
+             putU32(b, kEdgeAt + 4, 1000);
+         },
+         nullptr, "v okraji plochy"},
         {"planes cut short", [](auto& b) { b.pop_back(); }, nullptr, "končí předčasně: vrstvy"},
         {"a byte too many", [](auto& b) { b.push_back(0); }, nullptr, "je 1 nadbytečných bajtů"},
         {"planes shifted",
@@ -107,8 +155,8 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
         {"a run past the end",
          [](auto& b) {
              // The first run of the materials (the empty column 0) made ten times longer.
-             b.insert(b.begin() + 88, {0xFF});
-             b[89] |= 0x80;
+             b.insert(b.begin() + 96, {0xFF});
+             b[97] |= 0x80;
              uint32_t first = 0;
              std::memcpy(&first, &b[kSizesAt], 4);
              putU32(b, kSizesAt, first + 1);

@@ -163,8 +163,8 @@ std::string readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
 
 } // namespace
 
-std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks) {
-    const std::vector<uint8_t> state = encodeState(world, ticks);
+std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks, DrawingSurface* surface) {
+    const std::vector<uint8_t> state = encodeState(world, ticks, surface);
     uLongf packedSize = compressBound(static_cast<uLong>(state.size()));
     std::vector<uint8_t> out(kHeaderBytes + packedSize);
     // Only a lack of memory makes compress2 fail on a buffer of compressBound's size.
@@ -187,7 +187,7 @@ namespace {
 // Reads a file's bytes into `world`; when `history` is given, the World's state before is recorded in
 // it once the file is known to be good, just before the World is written.
 std::string readFieldFile(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
-                          UndoHistory* history) {
+                          DrawingSurface* surface, UndoHistory* history) {
     if (bytes.empty()) return "soubor je prázdný";
     const size_t magicSeen = std::min(bytes.size(), sizeof kMagic);
     if (std::memcmp(bytes.data(), kMagic, magicSeen) != 0)
@@ -221,17 +221,19 @@ std::string readFieldFile(std::span<const uint8_t> bytes, World& world, uint64_t
         if (std::string fault = checkState(state, world); !fault.empty()) return "je poškozený: " + fault;
         history->beforeAction(world);
     }
-    if (std::string fault = decodeState(state, world, ticks); !fault.empty()) return "je poškozený: " + fault;
+    if (std::string fault = decodeState(state, world, ticks, surface); !fault.empty())
+        return "je poškozený: " + fault;
     return {};
 }
 
 } // namespace
 
-std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
-    return readFieldFile(bytes, world, ticks, nullptr);
+std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
+                               DrawingSurface* surface) {
+    return readFieldFile(bytes, world, ticks, surface, nullptr);
 }
 
-std::string saveField(const std::string& path, const World& world, uint64_t ticks) {
+std::string saveField(const std::string& path, const World& world, uint64_t ticks, DrawingSurface* surface) {
     if (path.empty()) return cannotSave(path, "cesta je prázdná");
     if (path.find('\0') != std::string::npos) return cannotSave(path, "cesta obsahuje nulový bajt");
     // Only into a regular file, new or replaced: a folder, a device or a pipe under that name is left
@@ -245,7 +247,7 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
     if (exists && ::access(path.c_str(), W_OK) != 0) return cannotSave(path, systemText(errno));
     std::vector<uint8_t> bytes;
     try {
-        bytes = fieldFileBytes(world, ticks);
+        bytes = fieldFileBytes(world, ticks, surface);
     } catch (const std::bad_alloc&) {
         return cannotSave(path, systemText(ENOMEM));
     }
@@ -258,18 +260,19 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
     return {};
 }
 
-std::string loadField(const std::string& path, World& world, uint64_t* ticks) {
+std::string loadField(const std::string& path, World& world, uint64_t* ticks, DrawingSurface* surface) {
     std::vector<uint8_t> bytes;
     if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpen(path, fault);
-    if (std::string fault = readFieldFile(bytes, world, ticks, nullptr); !fault.empty())
+    if (std::string fault = readFieldFile(bytes, world, ticks, surface, nullptr); !fault.empty())
         return cannotOpen(path, fault);
     return {};
 }
 
-std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history, uint64_t* ticks) {
+std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history, uint64_t* ticks,
+                              DrawingSurface* surface) {
     std::vector<uint8_t> bytes;
     if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpen(path, fault);
-    if (std::string fault = readFieldFile(bytes, world, ticks, &history); !fault.empty())
+    if (std::string fault = readFieldFile(bytes, world, ticks, surface, &history); !fault.empty())
         return cannotOpen(path, fault);
     return {};
 }

@@ -2,6 +2,7 @@
 // header and a zlib stream. docs/file-format.md describes it.
 #pragma once
 
+#include "display/drawing_surface.h"
 #include "simulation/history.h"
 #include "world/world.h"
 
@@ -20,22 +21,30 @@ inline constexpr uint64_t kMaxStateBytes = 64u << 20;
 // The largest file that is read at all.
 inline constexpr uint64_t kMaxFieldFileBytes = 80u << 20;
 
+// The tick count `ticks` and the drawing surface's edge (`surface`) are those of encodeState and
+// decodeState (world/state_image.h): a front end that passes its surface gets a field that looks, tick by
+// tick, exactly as the saved one.
+
 // The bytes of a file holding `world` (and the tick count `ticks`).
-std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks = 0);
+std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks = 0,
+                                    DrawingSurface* surface = nullptr);
 // Reads the bytes of a file into `world` (and `ticks`, when given). Empty on success, else a Czech
 // message naming what is wrong; on failure `world` and `ticks` are untouched.
-std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uint64_t* ticks = nullptr);
+std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uint64_t* ticks = nullptr,
+                               DrawingSurface* surface = nullptr);
 
 // Saves `world` at `path`, replacing any earlier file whole or not at all. Empty on success, else a
 // Czech message naming the file and the fault.
-std::string saveField(const std::string& path, const World& world, uint64_t ticks = 0);
+std::string saveField(const std::string& path, const World& world, uint64_t ticks = 0,
+                      DrawingSurface* surface = nullptr);
 // Opens the file at `path` into `world`. Empty on success, else a Czech message naming the file and
 // what is wrong with it (not there, not a file, truncated, not a saved field, a newer version,
 // damaged, values out of range); on failure `world` and `ticks` are untouched.
-std::string loadField(const std::string& path, World& world, uint64_t* ticks = nullptr);
+std::string loadField(const std::string& path, World& world, uint64_t* ticks = nullptr,
+                      DrawingSurface* surface = nullptr);
 // Opening a file as an action that can be undone: as loadField, and once the file is known to be good,
 // just before `world` is written, history.beforeAction(world). A bad file leaves the history as it was.
 std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history,
-                              uint64_t* ticks = nullptr);
+                              uint64_t* ticks = nullptr, DrawingSurface* surface = nullptr);
 
 } // namespace granulix::tools

@@ -464,13 +464,14 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         if (options_.writeFrames) {
             if (std::string fault = keptFromSave(path, options_.scriptDescriptor); !fault.empty())
                 return "save: cannot write " + shown(path, kMaxLineLength) + ": " + fault;
-            if (std::string fault = saveField(path, w, ticks_); !fault.empty()) return "save: " + fault;
+            if (std::string fault = saveField(path, w, ticks_, &surface_); !fault.empty())
+                return "save: " + fault;
         } else {
-            (void)fieldFileBytes(w, ticks_);
+            (void)fieldFileBytes(w, ticks_, &surface_);
         }
     } else if (command == "load") {
         if (count != 1) return argumentCount(command, "1 argument (the file)", count);
-        if (std::string fault = loadField(std::string(t[1]), w, &ticks_); !fault.empty())
+        if (std::string fault = loadField(std::string(t[1]), w, &ticks_, &surface_); !fault.empty())
             return "load: " + fault;
     } else {
         return "unknown command " + shown(command);

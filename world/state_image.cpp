@@ -72,8 +72,24 @@ struct Head {
     int32_t selectedMaterial = 0, brushRadius = 0, rainThreshold = 0;
     uint64_t catalogue = 0;
     std::array<uint32_t, kPlaneCount> sizes{};
+    uint32_t edgeWidth = 0, edgeHeight = 0;
+    std::span<const uint8_t> edge; // the first row's pixels, then the first column's below it
 };
-constexpr size_t kHeadBytes = 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 4 * kPlaneCount;
+
+// How many pixels the first row and column of a surface of this size hold together.
+uint64_t edgePixels(uint64_t width, uint64_t height) {
+    return width == 0 || height == 0 ? 0 : width + height - 1;
+}
+
+// Visits the edge of a locked surface in the image's order: the first row, then the first column
+// from its second pixel down.
+template <typename Visit> void forEdge(const SurfaceMemory& m, Visit visit) {
+    for (int32_t x = 0; x < m.width; ++x)
+        visit(m.address + static_cast<std::ptrdiff_t>(x) * 4);
+    for (int32_t y = 1; y < m.height; ++y)
+        visit(m.address + static_cast<std::ptrdiff_t>(y) * m.pitch);
+}
+constexpr size_t kHeadBytes = 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 4 * kPlaneCount + 4 + 4;
 
 std::string outOfRange(const char* what, int64_t value, int64_t low, int64_t high) {
     return std::string(what) + " " + std::to_string(value) + " je mimo rozsah " + std::to_string(low) + ".." +
@@ -116,6 +132,8 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
         size = r.u32();
         planeBytes += size;
     }
+    h.edgeWidth = r.u32();
+    h.edgeHeight = r.u32();
     for (const auto& [what, value] :
          {std::pair{"pauza", h.paused}, {"malování", h.painting}, {"pravé tlačítko", h.rightButton}})
         if (value > 1) return std::string(what) + " " + std::to_string(value) + " není 0 ani 1";
@@ -127,6 +145,16 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
     if (h.rainThreshold < 0 || h.rainThreshold > 50) return outOfRange("padavost", h.rainThreshold, 0, 50);
     if (h.catalogue != catalogueMark(world))
         return "stav patří k jiným materiálům, než má tento Granulix (jiné časovače)";
+    if (h.edgeWidth > kGridSize || h.edgeHeight > kGridSize)
+        return "okraj plochy má rozměry " + std::to_string(h.edgeWidth) + " × " +
+               std::to_string(h.edgeHeight) + ", nejvýše " + std::to_string(kGridSize) + " × " +
+               std::to_string(kGridSize);
+    const uint64_t edgeBytes = 4 * edgePixels(h.edgeWidth, h.edgeHeight);
+    if (!r.has(static_cast<size_t>(edgeBytes)))
+        return "data končí předčasně, v okraji plochy, po " + std::to_string(bytes.size()) + " bajtech";
+    h.edge = r.take(static_cast<size_t>(edgeBytes));
+    for (size_t at = 3; at < h.edge.size(); at += 4)
+        if (h.edge[at] != 0) return "okraj plochy: pixel " + std::to_string(at / 4) + " není barva 0xRRGGBB";
     const uint64_t left = bytes.size() - r.at();
     if (planeBytes > left)
         return "data končí předčasně: vrstvy mají mít " + std::to_string(planeBytes) + " bajtů, zbývá " +
@@ -139,7 +167,7 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
 
 } // namespace
 
-std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
+std::vector<uint8_t> encodeState(const World& world, uint64_t ticks, DrawingSurface* surface) {
     const GridPlanes planes = codePlanes(world);
     std::vector<uint8_t> out;
     out.reserve(kHeadBytes + planes.bytes.size());
@@ -164,6 +192,22 @@ std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
     w.u64(catalogueMark(world));
     for (const uint32_t size : planes.sizes)
         w.u32(size);
+    SurfaceMemory m;
+    const bool locked = surface != nullptr && surface->width() <= kGridSize &&
+                        surface->height() <= kGridSize && surface->lock(m);
+    if (locked && m.address != nullptr && edgePixels(m.width, m.height) > 0) {
+        w.u32(static_cast<uint32_t>(m.width));
+        w.u32(static_cast<uint32_t>(m.height));
+        forEdge(m, [&](const uint8_t* pixel) {
+            uint32_t value = 0;
+            std::memcpy(&value, pixel, 4);
+            w.u32(value & 0xFFFFFFu);
+        });
+    } else {
+        w.u32(0);
+        w.u32(0);
+    }
+    if (locked) surface->unlock();
     w.bytes(planes.bytes.data(), planes.bytes.size());
     return out;
 }
@@ -174,7 +218,8 @@ std::string checkState(std::span<const uint8_t> bytes, const World& world) {
     return parse(bytes, world, h, planes);
 }
 
-std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
+std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
+                        DrawingSurface* surface) {
     Head h;
     std::span<const uint8_t> planes;
     if (std::string fault = parse(bytes, world, h, planes); !fault.empty()) return fault;
@@ -192,6 +237,21 @@ std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* 
     s.brushRadius = h.brushRadius;
     s.rainThreshold = h.rainThreshold;
     if (ticks != nullptr) *ticks = h.ticks;
+    SurfaceMemory m;
+    if (surface != nullptr && surface->lock(m)) {
+        if (m.address != nullptr) {
+            const bool kept = static_cast<uint32_t>(m.width) == h.edgeWidth &&
+                              static_cast<uint32_t>(m.height) == h.edgeHeight;
+            size_t at = 0;
+            forEdge(m, [&](uint8_t* pixel) {
+                const uint8_t* b = h.edge.data() + at;
+                const uint32_t value = kept ? uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 : 0;
+                std::memcpy(pixel, &value, 4);
+                at += 4;
+            });
+        }
+        surface->unlock();
+    }
     return {};
 }
 
