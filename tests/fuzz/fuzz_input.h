@@ -29,8 +29,9 @@ inline ScriptOptions limits() {
 
 // The limits do not bound every command: a `rect` (up to the whole grid), a `dump` (the whole grid)
 // and a `framehash` walk up to about a million cells or pixels, 30 to 50 ms each there, and a `frame`
-// (the PNG encoding) costs about twice that. Inputs with more of them than this are skipped rather
-// than played: they would only measure the machine's patience. The seed scenes stay within it.
+// (the PNG encoding) or a `save` (coding and packing the field) costs about twice that. Inputs with more of
+// them than this are skipped rather than played: they would only measure the machine's patience. The seed
+// scenes stay within it.
 inline constexpr size_t kMaxWholeGridWork = 20;
 
 inline size_t wholeGridWork(std::string_view text) {
@@ -42,7 +43,8 @@ inline size_t wholeGridWork(std::string_view text) {
     };
     const size_t frames = count("frame");
     const size_t hashes = count("framehash");
-    return count("rect") + count("dump") + hashes + 2 * (frames - hashes);
+    // A save codes and packs the whole grid, a load may read and write all of it.
+    return count("rect") + count("dump") + hashes + 2 * (frames - hashes) + 2 * count("save") + count("load");
 }
 
 // The input's bytes, read in place.
