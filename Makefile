@@ -70,13 +70,14 @@ build-asan: deps $(BUILD_ASAN)/build.ninja
 test-asan: build-asan
 	$(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
-# libFuzzer on the scene-script reader (clang, with ASan and UBSan): `make fuzz` for FUZZ_SECONDS.
+# libFuzzer on the scene-script reader and the saved-field reader (clang, with ASan and UBSan): `make fuzz`
+# for FUZZ_SECONDS, shared between the two.
 $(BUILD_FUZZ)/build.ninja: | deps
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
 	      -DGRANULIX_FUZZ=ON -DGRANULIX_GUI=OFF -DGRANULIX_BENCH=OFF -DGRANULIX_WERROR=$(WERROR)
 
 build-fuzz: deps $(BUILD_FUZZ)/build.ninja
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target scene_fuzzer
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target scene_fuzzer field_fuzzer
 
 fuzz: build-fuzz
 	scripts/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)

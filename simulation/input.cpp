@@ -1,6 +1,9 @@
 #include "simulation/input.h"
 
 #include "simulation/brush.h"
+#include "simulation/tick.h"
+
+#include <algorithm>
 
 namespace granulix {
 
@@ -46,6 +49,23 @@ const std::string* readOutAt(const World& world, int32_t x, int32_t y) {
 
 void brushEvent(World& world, const Turbopixels& pixels) {
     brushStamp(world, pixels);
+}
+
+void stepOnce(World& world, DrawingSurface& surface, Turbopixels& pixels) {
+    const uint8_t paused = world.paused;
+    world.paused = 0;
+    tick(world, surface, pixels);
+    world.paused = paused;
+}
+
+void clearField(World& world) {
+    // Only cells that hold something are written: pages of the grids that were never touched stay so
+    // (see ZeroedGrid).
+    for (Cell& cell : world.cells)
+        if ((cell.material | cell.timer | cell.moved | cell.reach | cell.product | cell.burning) != 0)
+            cell = Cell{};
+    for (int32_t& countdown : world.emission)
+        if (countdown != 0) countdown = 0;
 }
 
 bool isPainting(const World& world) {

@@ -3,6 +3,7 @@
 // so no front end writes the World's input state itself.
 #pragma once
 
+#include "display/drawing_surface.h"
 #include "display/turbopixels.h"
 #include "world/world.h"
 
@@ -33,6 +34,13 @@ const std::string* mouseMove(World& world, int32_t x, int32_t y);
 const std::string* readOutAt(const World& world, int32_t x, int32_t y);
 // One event of the brush timer: a stamp at the cursor while painting, nothing otherwise.
 void brushEvent(World& world, const Turbopixels& pixels);
+
+// One step while paused: exactly the tick an unpaused field would run, after which the field is as
+// paused (or not) as before.
+void stepOnce(World& world, DrawingSurface& surface, Turbopixels& pixels);
+// Empties the field: every cell and every emission countdown back to zero. The inputs, the cursor,
+// the pause and the random state stay as they are.
+void clearField(World& world);
 
 bool isPainting(const World& world);
 bool isPaused(const World& world);

@@ -1,4 +1,5 @@
 // granulix-sim: plays a scene script against the simulation without a window.
+#include "tools/field_file.h"
 #include "tools/message_text.h"
 #include "tools/png_writer.h"
 #include "tools/scene_player.h"
@@ -62,6 +63,8 @@ int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err,
     }
     PngFrameFiles frames(fromStdin ? -1 : ::fileno(file));
     options.frames = &frames;
+    FieldFiles fields(fromStdin ? -1 : ::fileno(file));
+    options.fields = &fields;
     // A folder opens like a file, by name or as standard input; only reading it fails.
     if (struct stat info{}; ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         err << shownName(name) << ": cannot read the script: it is a directory\n";

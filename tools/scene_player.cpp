@@ -386,7 +386,7 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
     } else if (command == "tick") {
         if (auto f = repeat(); !f.empty()) return f;
         const auto n = static_cast<uint64_t>(v[0]);
-        if (n > options_.maxTicks - ticks_)
+        if (ticks_ > options_.maxTicks || n > options_.maxTicks - ticks_)
             return "tick: the limit of " + std::to_string(options_.maxTicks) + " ticks is reached";
         ProgressLine progress(options_, line.number, command, n);
         for (uint64_t i = 0; i < n; ++i) {
@@ -407,6 +407,16 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         if (options_.frames == nullptr) return "frame: no frames are taken here";
         if (std::string fault = options_.frames->frame(std::string(t[1]), surface_); !fault.empty())
             return "frame: " + fault;
+    } else if (command == "save") {
+        if (count != 1) return argumentCount(command, "1 argument (the file)", count);
+        if (options_.fields == nullptr) return "save: no fields are kept here";
+        if (std::string fault = options_.fields->save(std::string(t[1]), w, ticks_, surface_); !fault.empty())
+            return "save: " + fault;
+    } else if (command == "load") {
+        if (count != 1) return argumentCount(command, "1 argument (the file)", count);
+        if (options_.fields == nullptr) return "load: no fields are kept here";
+        if (std::string fault = options_.fields->load(std::string(t[1]), w, ticks_, surface_); !fault.empty())
+            return "load: " + fault;
     } else {
         return "unknown command " + shown(command);
     }

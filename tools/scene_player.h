@@ -40,6 +40,20 @@ public:
     virtual std::string frame(const std::string& name, const MemorySurface& surface) = 0;
 };
 
+// Where `save NAME` and `load NAME` keep fields: the tool in .granulix files, a fuzzer in memory.
+class FieldStore {
+public:
+    virtual ~FieldStore() = default;
+    // Keeps `world`, the tick count and the surface's edge (only read) under `name`; an empty string, or
+    // why not (reported as "save: " and the text).
+    virtual std::string save(const std::string& name, const World& world, uint64_t ticks,
+                             MemorySurface& surface) = 0;
+    // Puts back what `name` holds; an empty string, or why not (reported as "load: " and the text), and
+    // then the World, the tick count and the surface are as they were.
+    virtual std::string load(const std::string& name, World& world, uint64_t& ticks,
+                             MemorySurface& surface) = 0;
+};
+
 struct ScriptOptions {
     static constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
     // The most ticks and brush events one run may play; a command that would go beyond is an error.
@@ -48,6 +62,8 @@ struct ScriptOptions {
     uint64_t maxBrushEvents = kNoLimit;
     // Takes every `frame`; without one, a `frame` command is a fault ("frame: no frames are taken here").
     FrameSink* frames = nullptr;
+    // Keeps every `save` and gives back every `load`; without one, both are faults.
+    FieldStore* fields = nullptr;
     // Where to show how far a long `tick` or `brush` command has got ("line 5: tick 120000 of 1000000"),
     // one line rewritten in place and cleared when the command ends: a terminal, or none. It appears
     // once a command has run for `progressDelay`, and changes at most every `progressInterval`.

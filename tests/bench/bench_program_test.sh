@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# granulix-bench is a plain Google Benchmark program: it lists its ten benchmarks by name, and writes
+# granulix-bench is a plain Google Benchmark program: it lists its benchmarks by name (the ticks' and the
+# undo history's and saved field's), and writes
 # Google Benchmark's JSON to standard output or to a file.
 set -uo pipefail
 bench=$(realpath -- "${1:?usage: bench_program_test.sh path/to/granulix-bench}")
@@ -9,9 +10,12 @@ source "$(dirname "$0")/checks.sh"
 
 "$bench" --benchmark_list_tests=true >"$work/list" 2>"$work/err"
 check "listing: exit status" 0 "$?"
-check "listing: the benchmarks in their order" \
+check "listing: the tick benchmarks in their order" \
     "memory_pass tick_empty tick_busy tick_settled tick_inferno tick_basin_settled reference_tick_busy reference_tick_inferno stamp_r32 stamp_r1" \
-    "$(xargs <"$work/list")"
+    "$(grep -Ev '^(history|field)_' "$work/list" | xargs)"
+check "listing: the undo history's and saved field's benchmarks" \
+    "field_open field_save history_100_strokes/iterations:3 history_redo history_undo" \
+    "$(grep -E '^(history|field)_' "$work/list" | sort | xargs)"
 
 # The names and CPU times of the JSON's results, one "name cpu_time time_unit" per line.
 results() {

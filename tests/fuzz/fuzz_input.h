@@ -3,16 +3,20 @@
 #pragma once
 
 #include "start_up_parts.h"
+#include "tools/field_file.h"
+#include "tools/message_text.h"
 #include "tools/scene_player.h"
 #include "world/catalogue.h"
 
 #include <cstddef>
 #include <istream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace granulix::tools::fuzzing {
 
@@ -26,19 +30,47 @@ public:
 // With ASan, UBSan and coverage a tick takes 3 ms on an empty field and up to 50 ms on a full one, and
 // a brush event of the largest radius about 0.4 ms: within these limits an input's ticks and brush
 // events take well under a second together.
+// Fields an input saves stay in memory for its loads, as whole .granulix files: the reader of saved
+// fields is fuzzed along with the rest, and no file is touched. Emptied before every input.
+class FieldsInMemory : public FieldStore {
+public:
+    std::string save(const std::string& name, const World& world, uint64_t ticks,
+                     MemorySurface& surface) override {
+        kept_[name] = fieldFileBytes(world, ticks, &surface);
+        return {};
+    }
+    std::string load(const std::string& name, World& world, uint64_t& ticks,
+                     MemorySurface& surface) override {
+        const auto found = kept_.find(name);
+        if (found == kept_.end()) return "nothing was saved as " + shown(name);
+        return readFieldFileBytes(found->second, world, &ticks, &surface);
+    }
+    void forget() { kept_.clear(); }
+
+private:
+    std::map<std::string, std::vector<uint8_t>> kept_;
+};
+
+inline FieldsInMemory& fieldsInMemory() {
+    static FieldsInMemory fields;
+    return fields;
+}
+
 inline ScriptOptions limits() {
     ScriptOptions options;
     options.maxTicks = 10;
     options.maxBrushEvents = 200;
     static DiscardedFrames discarded;
     options.frames = &discarded;
+    options.fields = &fieldsInMemory();
     return options;
 }
 
 // The limits do not bound every command: a `rect` (up to the whole grid), a `dump` (the whole grid)
 // and a `framehash` walk up to about a million cells or pixels, 30 to 50 ms each there (a `frame` costs
-// nothing: its sink keeps none). Inputs with more of them than this are skipped rather than played:
-// they would only measure the machine's patience. The seed scenes stay within it.
+// nothing: its sink keeps none), and a `save` (coding and packing the field) costs about twice that.
+// Inputs with more of them than this are skipped rather than played: they would only measure the
+// machine's patience. The seed scenes stay within it.
 inline constexpr size_t kMaxWholeGridWork = 20;
 
 inline size_t wholeGridWork(std::string_view text) {
@@ -48,7 +80,8 @@ inline size_t wholeGridWork(std::string_view text) {
             ++n;
         return n;
     };
-    return count("rect") + count("dump") + count("framehash");
+    // A save codes and packs the whole grid, a load may read and write all of it.
+    return count("rect") + count("dump") + count("framehash") + 2 * count("save") + count("load");
 }
 
 // The input's bytes, read in place.
@@ -73,6 +106,7 @@ inline Played playInput(SceneRunner& runner, std::string_view bytes, std::ostrea
     }();
     if (wholeGridWork(bytes) > kMaxWholeGridWork) return Played::kSkipped;
     runner.restart();
+    fieldsInMemory().forget();
     BytesBuffer buffer(bytes);
     std::istream script(&buffer);
     const int status = runner.run(script, out, err, "input");

@@ -9,9 +9,10 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../bench/checks.sh"
 cd "$work"
 
-# Build folders holding a stand-in scene_fuzzer each: one that finds nothing, one that fails without
-# leaving an input (as a fuzzer that cannot start would), and one that leaves an input and fails.
-mkdir quiet broken finds empty
+# Build folders holding stand-in fuzzers: one where neither finds anything, one where the scene fuzzer
+# fails without leaving an input (as a fuzzer that cannot start would), one where it leaves an input and
+# fails, one where the field fuzzer does, and one with no field fuzzer at all.
+mkdir quiet broken finds fieldfinds empty nofield
 printf '#!/bin/sh\nexit 0\n' >quiet/scene_fuzzer
 printf '#!/bin/sh\necho "cannot start" >&2\nexit 127\n' >broken/scene_fuzzer
 cat >finds/scene_fuzzer <<'STANDIN'
@@ -22,7 +23,14 @@ done
 printf 'bad' >"${prefix}crash-0123"
 exit 1
 STANDIN
-chmod +x quiet/scene_fuzzer broken/scene_fuzzer finds/scene_fuzzer
+cp finds/scene_fuzzer fieldfinds/field_fuzzer
+for folder in quiet broken finds nofield fieldfinds; do
+    [ -e $folder/scene_fuzzer ] || cp quiet/scene_fuzzer $folder/scene_fuzzer
+done
+for folder in quiet broken finds; do
+    cp quiet/scene_fuzzer $folder/field_fuzzer
+done
+chmod +x */scene_fuzzer */field_fuzzer
 # An input an earlier run found: not this run's finding.
 mkdir broken/fuzz-findings
 touch -d '2026-01-01' broken/fuzz-findings/crash-earlier
@@ -39,6 +47,7 @@ not a number|WORK/quiet abc|SECONDS must be a whole number from 1 to 999999, not
 a unit|WORK/quiet 5m|SECONDS must be a whole number from 1 to 999999, not '5m'
 negative|WORK/quiet -3|SECONDS must be a whole number from 1 to 999999, not '-3'
 no fuzzer|WORK/empty 5|no scene_fuzzer program in 'WORK/empty' (make build-fuzz builds one)
+no field fuzzer|WORK/nofield 5|no field_fuzzer program in 'WORK/nofield' (make build-fuzz builds one)
 CASES
 
 "$script" "$work/quiet" 007 >out 2>&1
@@ -61,4 +70,10 @@ check "fuzzer that cannot start: says none was left" 1 "$(grep -c 'It left no in
 check "finding: exit status" 1 "$?"
 check "finding: names the input" 1 "$(grep -cx "  $work/finds/fuzz-findings/crash-0123" out)"
 check "finding: no mark left behind" 0 "$(find "$work" -name .started | wc -l)"
+check "finding: the field fuzzer does not run after" 0 "$(grep -c 'field_fuzzer' out)"
+
+"$script" "$work/fieldfinds" 5 >out 2>&1
+check "field finding: exit status" 1 "$?"
+check "field finding: names the fuzzer" 1 "$(grep -c '^field_fuzzer failed (status 1).' out)"
+check "field finding: names the input" 1 "$(grep -cx "  $work/fieldfinds/fuzz-findings/crash-0123" out)"
 finish

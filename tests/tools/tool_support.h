@@ -2,6 +2,7 @@
 // folders, and frames read back through libpng's reader.
 #pragma once
 
+#include "tools/field_file.h"
 #include "tools/png_writer.h"
 #include "tools/scene_player.h"
 
@@ -33,10 +34,13 @@ struct Outcome {
     std::string err;
 };
 
-// Plays a script in process on a fresh runner; frames go to PNG files unless `options` names a sink.
+// Plays a script in process on a fresh runner; frames go to PNG files and fields to .granulix files
+// unless `options` names others.
 inline Outcome play(const std::string& script, ScriptOptions options = {}) {
     PngFrameFiles files;
     if (options.frames == nullptr) options.frames = &files;
+    FieldFiles fields;
+    if (options.fields == nullptr) options.fields = &fields;
     SceneRunner runner(options);
     std::istringstream in(script);
     std::ostringstream out, err;

@@ -1,0 +1,309 @@
+// The .granulix file: a field saved and opened again goes on exactly as the field that was never saved,
+// between granulix-sim runs as within one; a bad file of any kind is refused with a Czech message that
+// names it, the field and the undo history untouched; a save replaces a file whole or not at all.
+#include "simulation/history.h"
+#include "tool_support.h"
+#include "tools/field_file.h"
+#include "world/catalogue.h"
+#include "world/state_image.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace granulix::tools::testing {
+namespace {
+
+// A crowded scene from the fuzzer's seeds: fires, clouds, explosions and strokes in motion.
+std::string crowdedScene(const std::string& name) {
+    return readFile(kSourceDir / "tests/fuzz/corpus" / name);
+}
+
+// Dumps are megabytes: compared whole, told apart by where they first differ.
+::testing::AssertionResult sameText(const std::string& a, const std::string& b) {
+    if (a == b) return ::testing::AssertionSuccess();
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const size_t offset = static_cast<size_t>(at.first - a.begin());
+    return ::testing::AssertionFailure() << "the texts differ from byte " << offset << ": "
+                                         << a.substr(offset, 60) << " | " << b.substr(offset, 60);
+}
+
+const char* const kCrowded[] = {"crowded_a.scene", "crowded_b.scene", "crowded_c.scene"};
+const std::string kGoOn = "tick 25\nbrush 3\ntick 15\ndump\nframehash\n";
+
+TEST(FieldFile, TheContinuationAfterOpeningIsTheRunThatNeverSaved) {
+    TempDir dir;
+    for (const char* name : kCrowded) {
+        SCOPED_TRACE(name);
+        const std::string scene = crowdedScene(name);
+        const std::string path = (dir / "field.granulix").string();
+        const Outcome never = play(scene + kGoOn);
+        ASSERT_EQ(never.status, kScriptOk) << never.err;
+        // Saving changes nothing of the run.
+        const Outcome saved = play(scene + "save " + path + "\n" + kGoOn);
+        ASSERT_EQ(saved.status, kScriptOk) << saved.err;
+        EXPECT_TRUE(sameText(saved.out, never.out));
+        // Opened by a fresh runner, the run goes on as the one that never saved, from its tick count on.
+        const Outcome opened = play("load " + path + "\n" + kGoOn);
+        ASSERT_EQ(opened.status, kScriptOk) << opened.err;
+        const std::string neverTail = never.out.substr(never.out.rfind("state tick="));
+        EXPECT_TRUE(sameText(opened.out, neverTail));
+        // Opened over a field of its own, the same.
+        const Outcome over = play("rect 1 1 424 305 2\ntick 3\nload " + path + "\n" + kGoOn);
+        ASSERT_EQ(over.status, kScriptOk) << over.err;
+        EXPECT_TRUE(sameText(over.out, neverTail));
+    }
+}
+
+TEST(FieldFile, SavingWhatWasOpenedGivesTheSameFile) {
+    TempDir dir;
+    const std::string first = (dir / "first.granulix").string(), second = (dir / "second.granulix").string();
+    ASSERT_EQ(play(crowdedScene("crowded_b.scene") + "save " + first + "\n").status, kScriptOk);
+    ASSERT_EQ(play("load " + first + "\nsave " + second + "\n").status, kScriptOk);
+    EXPECT_TRUE(readFile(first) == readFile(second));
+    // The program itself, between two runs.
+    writeFile(dir / "copy.scene", "load " + second + "\nsave " + (dir / "third.granulix").string() + "\n");
+    const Outcome copied = runSim(dir, shellQuoted((dir / "copy.scene").string()));
+    ASSERT_EQ(copied.status, kScriptOk) << copied.err;
+    EXPECT_TRUE(readFile(dir / "third.granulix") == readFile(first));
+}
+
+TEST(FieldFile, ABusyFieldIsAFewTensOfKilobytes) {
+    TempDir dir;
+    const std::string path = (dir / "busy.granulix").string();
+    const Outcome saved = play(readFile(kSourceDir / "bench/scenes/busy.scene") + "save " + path + "\n");
+    ASSERT_EQ(saved.status, kScriptOk) << saved.err;
+    EXPECT_LT(fs::file_size(path), 200u * 1024);
+}
+
+// The bytes of a file holding a small field.
+std::vector<uint8_t> smallFieldFile(const std::function<void(World&)>& change = nullptr) {
+    auto world = std::make_unique<World>();
+    startUp(*world);
+    for (int32_t x = 10; x < 60; ++x)
+        world->cell(x, 100).material = 2;
+    if (change) change(*world);
+    return fieldFileBytes(*world, 42);
+}
+
+void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+void putU64(std::vector<uint8_t>& bytes, size_t at, uint64_t value) {
+    putU32(bytes, at, static_cast<uint32_t>(value));
+    putU32(bytes, at + 4, static_cast<uint32_t>(value >> 32));
+}
+
+// A file whose zlib stream unpacks to `size` zero bytes, and whose header says it unpacks to `declared`.
+std::vector<uint8_t> zeroFile(uint64_t size, uint64_t declared) {
+    std::vector<uint8_t> zeros(size);
+    uLongf packed = compressBound(static_cast<uLong>(size));
+    std::vector<uint8_t> bytes(36 + packed);
+    compress2(bytes.data() + 36, &packed, zeros.data(), static_cast<uLong>(size), 9);
+    bytes.resize(36 + packed);
+    std::memcpy(bytes.data(), "GRANULIX", 8);
+    putU32(bytes, 8, 1);
+    putU32(bytes, 12, 1001);
+    putU32(bytes, 16, 1001);
+    putU64(bytes, 20, declared);
+    putU64(bytes, 28, packed);
+    return bytes;
+}
+
+struct BadFile {
+    const char* name;
+    // Makes the bad file at `path` (or leaves nothing there).
+    std::function<void(const fs::path& path)> make;
+    const char* message; // a part of the message, after the file's name
+};
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+const BadFile kBadFiles[] = {
+    {"missing", [](const fs::path&) {}, "nelze otevřít: soubor nebo složka neexistuje."},
+    {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+     "nelze otevřít: je to složka, ne soubor."},
+    {"a pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "není to obyčejný soubor"},
+    {"empty", [](const fs::path& p) { writeFile(p, ""); }, "soubor je prázdný"},
+    {"a text file", [](const fs::path& p) { writeFile(p, "rect 1 1 5 5 2\n"); },
+     "není to uložené pole Granulixu (chybí úvodní značka GRANULIX)"},
+    {"a PNG",
+     [](const fs::path& p) { writeFile(p, "\x89PNG\r\n\x1a\n0000000000000000000000000000000000000"); },
+     "není to uložené pole Granulixu"},
+    {"cut in the magic", [](const fs::path& p) { writeFile(p, "GRAN"); },
+     "je zkrácený: hlavička má 36 bajtů, soubor jen 4 bajty"},
+    {"cut in the header",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         b.resize(20);
+         writeBytes(p, b);
+     },
+     "je zkrácený: hlavička má 36 bajtů, soubor jen 20 bajtů"},
+    {"cut in the data",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         b.resize(b.size() - 5);
+         writeBytes(p, b);
+     },
+     "je zkrácený: komprimovaných dat má být"},
+    {"a newer version",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         putU32(b, 8, 2);
+         writeBytes(p, b);
+     },
+     "uložila ho novější verze Granulixu (formát 2, tato verze umí nejvýše 1)"},
+    {"an absurd size of field",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         putU32(b, 12, 70000);
+         writeBytes(p, b);
+     },
+     "má nesmyslné rozměry pole 70000 × 1001"},
+    {"an absurd length unpacked",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         putU64(b, 20, uint64_t{1} << 40);
+         writeBytes(p, b);
+     },
+     "má nesmyslnou velikost dat"},
+    {"bytes after the data",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         b.push_back(0);
+         writeBytes(p, b);
+     },
+     "je poškozený: za daty je 1 bajt navíc"},
+    {"a damaged stream",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         b[b.size() / 2 + 18] ^= 0x55;
+         writeBytes(p, b);
+     },
+     "je poškozený: "},
+    {"a damaged check",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
+         b.back() ^= 1;
+         writeBytes(p, b);
+     },
+     "je poškozený: komprimovaná data nejdou rozbalit"},
+    {"a bomb: more than the header says", [](const fs::path& p) { writeBytes(p, zeroFile(8u << 20, 1000)); },
+     "je poškozený: data se rozbalí na víc než 1000 bajtů"},
+    {"less than the header says", [](const fs::path& p) { writeBytes(p, zeroFile(100, 1000)); },
+     "je poškozený: data se rozbalí na 100 bajtů místo 1000 bajtů"},
+    {"zeros where the state should be", [](const fs::path& p) { writeBytes(p, zeroFile(100, 100)); },
+     "je poškozený: nejde o uložený stav pole"},
+    {"a material out of range",
+     [](const fs::path& p) {
+         writeBytes(p, smallFieldFile([](World& w) { w.cell(12, 40).material = 150; }));
+     },
+     "je poškozený: buňka (12, 40): materiál 150 je mimo rozsah 0..100."},
+    {"a brush out of range",
+     [](const fs::path& p) { writeBytes(p, smallFieldFile([](World& w) { w.state.brushRadius = 99; })); },
+     "je poškozený: velikost štětce 99 je mimo rozsah 0..36."},
+};
+
+TEST(FieldFile, BadFilesAreRefusedWithTheirFaultAndLeaveFieldAndHistoryAlone) {
+    TempDir dir;
+    // A field with a history of two actions, one of them undone.
+    auto world = std::make_unique<World>();
+    startUp(*world);
+    UndoHistory history;
+    history.beforeAction(*world);
+    world->cell(5, 5).material = 7;
+    history.beforeAction(*world);
+    world->cell(6, 5).material = 3;
+    ASSERT_TRUE(history.undo(*world));
+    world->randomSeed = 99;
+    const std::vector<uint8_t> before = encodeState(*world, 7);
+    const size_t historyBytes = history.bytes();
+    int number = 0;
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.name);
+        const fs::path path = dir / ("bad" + std::to_string(number++) + ".granulix");
+        bad.make(path);
+        uint64_t ticks = 7;
+        std::string fault = loadField(path.string(), *world, &ticks);
+        EXPECT_EQ(fault.rfind("Soubor „" + path.string() + "“ ", 0), 0u) << fault;
+        EXPECT_NE(fault.find(bad.message), std::string::npos) << fault;
+        EXPECT_EQ(loadFieldAsAction(path.string(), *world, history, &ticks), fault);
+        EXPECT_EQ(encodeState(*world, ticks), before);
+        EXPECT_EQ(history.size(), 1u);
+        EXPECT_TRUE(history.canRedo());
+        EXPECT_EQ(history.bytes(), historyBytes);
+    }
+    // A good file goes through the history: undo gives the field back as it was before opening.
+    const fs::path good = dir / "good.granulix";
+    writeBytes(good, smallFieldFile());
+    ASSERT_EQ(loadFieldAsAction(good.string(), *world, history), "");
+    EXPECT_EQ(world->cell(10, 100).material, 2);
+    EXPECT_FALSE(history.canRedo());
+    ASSERT_TRUE(history.undo(*world));
+    EXPECT_EQ(encodeState(*world, 7), before);
+}
+
+TEST(FieldFile, SimReportsBadFilesAtTheirLineWithStatusTwo) {
+    TempDir dir;
+    writeFile(dir / "text.granulix", "not a field\n");
+    const Outcome missing = play("tick\nload " + (dir / "none.granulix").string() + "\n");
+    EXPECT_EQ(missing.status, kScriptError);
+    EXPECT_EQ(missing.err, "test.scene: line 2: load: Soubor „" + (dir / "none.granulix").string() +
+                               "“ nelze otevřít: soubor nebo složka neexistuje.\n");
+    const Outcome text = play("load " + (dir / "text.granulix").string() + "\ndump\n");
+    EXPECT_EQ(text.status, kScriptError);
+    EXPECT_NE(text.err.find("line 1: load: Soubor „"), std::string::npos) << text.err;
+    EXPECT_EQ(text.out, "");
+    const Outcome folder = play("save " + dir.path().string() + "\n");
+    EXPECT_EQ(folder.status, kScriptError);
+    EXPECT_NE(folder.err.find("nelze uložit: je to složka."), std::string::npos) << folder.err;
+    for (const char* line : {"save", "load", "save a b", "load a b"}) {
+        const Outcome wrong = play(std::string(line) + "\n");
+        EXPECT_EQ(wrong.status, kScriptError) << line;
+        EXPECT_NE(wrong.err.find("takes 1 argument (the file)"), std::string::npos) << wrong.err;
+    }
+}
+
+TEST(FieldFile, SavesReplaceFilesWholeAndNeverTheScriptOrAnotherKindOfFile) {
+    TempDir dir;
+    const fs::path path = dir / "field.granulix";
+    writeFile(path, "an earlier file");
+    ::chmod(path.c_str(), 0640);
+    ASSERT_EQ(play("rect 1 1 9 9 2\nsave " + path.string() + "\n").status, kScriptOk);
+    EXPECT_EQ((fs::status(path).permissions() & fs::perms::all),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    auto world = std::make_unique<World>();
+    startUp(*world);
+    ASSERT_EQ(loadField(path.string(), *world), "");
+    EXPECT_EQ(world->cell(9, 9).material, 2);
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    // The script being played is never replaced, nor what a pipe or a device is.
+    writeFile(dir / "self.scene", "save " + (dir / "self.scene").string() + "\n");
+    const Outcome self = runSim(dir, shellQuoted((dir / "self.scene").string()));
+    EXPECT_EQ(self.status, kScriptError);
+    EXPECT_NE(self.err.find("it is the script being played"), std::string::npos) << self.err;
+    EXPECT_EQ(readFile(dir / "self.scene"), "save " + (dir / "self.scene").string() + "\n");
+    EXPECT_NE(saveField("/dev/null", *world).find("není to obyčejný soubor"), std::string::npos);
+    EXPECT_NE(saveField((dir / "no/such/folder.granulix").string(), *world).find("neexistuje"),
+              std::string::npos);
+    // A player given nowhere to keep fields refuses both commands, and writes nothing.
+    SceneRunner bare;
+    std::istringstream script("save " + (dir / "quiet.granulix").string() + "\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(bare.run(script, out, err, "bare.scene"), kScriptError);
+    EXPECT_EQ(err.str(), "bare.scene: line 1: save: no fields are kept here\n");
+    EXPECT_FALSE(fs::exists(dir / "quiet.granulix"));
+}
+
+} // namespace
+} // namespace granulix::tools::testing
