@@ -3,6 +3,7 @@
 #include "simulation/brush.h"
 #include "simulation/input.h"
 #include "simulation/tick.h"
+#include "tools/field_file.h"
 #include "tools/message_text.h"
 #include "tools/png_writer.h"
 #include "world/catalogue.h"
@@ -220,6 +221,24 @@ void dump(const World& world, uint64_t ticks, std::ostream& out) {
     out << text;
 }
 
+// A saved field replaces its file: never the script being played, nor what the tool reads or writes
+// as its standard streams. Empty, or which of them `path` is.
+std::string keptFromSave(const std::string& path, int scriptDescriptor) {
+    struct stat target {};
+    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &target) != 0) return {};
+    const std::pair<int, const char*> kept[] = {{scriptDescriptor, "it is the script being played"},
+                                                {0, "it is the tool's own standard input"},
+                                                {1, "it is the tool's own standard output"},
+                                                {2, "it is the tool's own standard error"}};
+    for (const auto& [descriptor, what] : kept) {
+        struct stat open {};
+        if (descriptor >= 0 && ::fstat(descriptor, &open) == 0 && open.st_dev == target.st_dev &&
+            open.st_ino == target.st_ino)
+            return what;
+    }
+    return {};
+}
+
 // Reads a FILE* for an istream, and reports a read error as an exception rather than as the end.
 class StdioBuffer : public std::streambuf {
 public:
@@ -412,7 +431,7 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
     } else if (command == "tick") {
         if (auto f = repeat(); !f.empty()) return f;
         const auto n = static_cast<uint64_t>(v[0]);
-        if (n > options_.maxTicks - ticks_)
+        if (ticks_ > options_.maxTicks || n > options_.maxTicks - ticks_)
             return "tick: the limit of " + std::to_string(options_.maxTicks) + " ticks is reached";
         ProgressLine progress(options_, line.number, command, n);
         for (uint64_t i = 0; i < n; ++i) {
@@ -439,6 +458,20 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         } else {
             (void)encodePng(surfacePixels(surface_), surface_.width(), surface_.height());
         }
+    } else if (command == "save") {
+        if (count != 1) return argumentCount(command, "1 argument (the file)", count);
+        const std::string path(t[1]);
+        if (options_.writeFrames) {
+            if (std::string fault = keptFromSave(path, options_.scriptDescriptor); !fault.empty())
+                return "save: cannot write " + shown(path, kMaxLineLength) + ": " + fault;
+            if (std::string fault = saveField(path, w, ticks_); !fault.empty()) return "save: " + fault;
+        } else {
+            (void)fieldFileBytes(w, ticks_);
+        }
+    } else if (command == "load") {
+        if (count != 1) return argumentCount(command, "1 argument (the file)", count);
+        if (std::string fault = loadField(std::string(t[1]), w, &ticks_); !fault.empty())
+            return "load: " + fault;
     } else {
         return "unknown command " + shown(command);
     }

@@ -1,0 +1,137 @@
+#include "simulation/history.h"
+
+#include "world/grid_planes.h"
+
+#include <algorithm>
+#include <string>
+
+namespace granulix {
+
+// One kept state: the grids as planes (whole, or as what changed from the newer neighbour on the same
+// side), and every value of the World outside the grids but the catalogue and the reaction table.
+struct UndoHistory::Entry {
+    GridPlanes planes;
+    bool whole = true;
+    int32_t selectedMaterial = 0;
+    int32_t brushRadius = 0;
+    uint8_t painting = 0;
+    uint8_t rightButton = 0;
+    int32_t rainThreshold = 0;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    uint8_t paused = 0;
+    std::string fpsPrefix;
+    uint32_t randomSeed = 0;
+
+    static std::unique_ptr<Entry> of(const World& world) {
+        auto e = std::make_unique<Entry>();
+        e->planes = xorPlanes(nullptr, world);
+        const Tallsur& s = world.state;
+        e->selectedMaterial = s.selectedMaterial;
+        e->brushRadius = s.brushRadius;
+        e->painting = s.painting;
+        e->rightButton = s.rightButton;
+        e->rainThreshold = s.rainThreshold;
+        e->mouseX = world.mouseX;
+        e->mouseY = world.mouseY;
+        e->paused = world.paused;
+        e->fpsPrefix = world.fpsPrefix;
+        e->randomSeed = world.randomSeed;
+        return e;
+    }
+
+    void restore(World& world) const {
+        writePlanes(planes, world);
+        Tallsur& s = world.state;
+        s.selectedMaterial = selectedMaterial;
+        s.brushRadius = brushRadius;
+        s.painting = painting;
+        s.rightButton = rightButton;
+        s.rainThreshold = rainThreshold;
+        world.mouseX = mouseX;
+        world.mouseY = mouseY;
+        world.paused = paused;
+        world.fpsPrefix = fpsPrefix;
+        world.randomSeed = randomSeed;
+    }
+
+    // A whole entry, about to lose its place as the newest to `newer` (the World now): kept as what
+    // changed between the two, unless that takes more room than the state itself.
+    void keepAsChangeTo(const World& newer) {
+        if (!whole) return;
+        GridPlanes change = xorPlanes(&planes, newer);
+        if (change.bytes.size() < planes.bytes.size()) {
+            planes = std::move(change);
+            whole = false;
+        }
+    }
+
+    // The reverse: the entry becomes the newest again, next to `newer` (the World now).
+    void makeWhole(const World& newer) {
+        if (whole) return;
+        planes = xorPlanes(&planes, newer);
+        whole = true;
+    }
+
+    size_t memory() const { return sizeof(Entry) + planes.memory() + fpsPrefix.capacity(); }
+};
+
+namespace {
+
+using Side = std::deque<std::unique_ptr<UndoHistory::Entry>>;
+
+// Puts the World as it is now on top of one side.
+void push(Side& side, const World& world) {
+    if (!side.empty()) side.back()->keepAsChangeTo(world);
+    side.push_back(UndoHistory::Entry::of(world));
+}
+
+// Takes the top of one side into the World; the next one down becomes the top.
+void pop(Side& side, World& world) {
+    side.back()->restore(world);
+    side.pop_back();
+    if (!side.empty()) side.back()->makeWhole(world);
+}
+
+} // namespace
+
+UndoHistory::UndoHistory(size_t limit) : limit_(std::max<size_t>(limit, 1)) {}
+
+UndoHistory::~UndoHistory() = default;
+
+void UndoHistory::beforeAction(const World& world) {
+    redo_.clear();
+    push(undo_, world);
+    // The oldest is kept as a change to its newer neighbour, which nothing else needs.
+    while (undo_.size() > limit_)
+        undo_.pop_front();
+}
+
+bool UndoHistory::undo(World& world) {
+    if (undo_.empty()) return false;
+    push(redo_, world);
+    pop(undo_, world);
+    return true;
+}
+
+bool UndoHistory::redo(World& world) {
+    if (redo_.empty()) return false;
+    push(undo_, world);
+    pop(redo_, world);
+    return true;
+}
+
+void UndoHistory::clear() {
+    undo_.clear();
+    redo_.clear();
+}
+
+size_t UndoHistory::bytes() const {
+    size_t total = sizeof(*this);
+    for (const Side* side : {&undo_, &redo_})
+        for (const auto& entry : *side)
+            total += entry->memory();
+    return total;
+}
+
+} // namespace granulix

@@ -1,0 +1,58 @@
+// The cells and the emission countdowns of a World as seven planes of runs: each field of every cell
+// (material, timer, moved mark, reach, product, burning material) and the emission countdown, in the
+// grids' own order (column by column, top to bottom), each plane a sequence of runs of one value. A
+// field at rest is mostly long runs (empty space, a heap of one material with its catalogue timer),
+// so the planes are small; they are what the state image (state_image.h) and the undo history keep.
+#pragma once
+
+#include "world/world.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace granulix {
+
+inline constexpr size_t kPlaneCount = 7;
+
+// The planes, in their order.
+enum Plane : uint32_t {
+    kPlaneMaterial,
+    kPlaneTimer,
+    kPlaneMoved,
+    kPlaneReach,
+    kPlaneProduct,
+    kPlaneBurning,
+    kPlaneEmission,
+};
+
+// The coded planes: the bytes of each plane one after the other, and where each ends.
+struct GridPlanes {
+    std::vector<uint8_t> bytes;
+    std::array<uint32_t, kPlaneCount> sizes{};
+
+    size_t memory() const { return bytes.capacity(); }
+};
+
+// The planes of `world`'s grids, each value taken XOR the value `other` holds at the same place of the
+// same plane (when `other` is given). With no `other` they are the grids themselves; with one, they
+// are what changed from `other` to `world`, and xorPlanes(that, world) gives `other` back: the undo
+// history keeps its older states that way.
+GridPlanes xorPlanes(const GridPlanes* other, const World& world);
+
+// Writes planes (as made by xorPlanes without `other`) into `world`'s grids. The planes must be whole
+// and well formed: checkPlanes first when they come from outside.
+void writePlanes(std::span<const uint8_t> bytes, const std::array<uint32_t, kPlaneCount>& sizes,
+                 World& world);
+inline void writePlanes(const GridPlanes& planes, World& world) {
+    writePlanes(planes.bytes, planes.sizes, world);
+}
+
+// Whether coded planes are well formed and every value is one its field may hold: a material,
+// product or burning material in 0..100, a moved mark of 0 or 1, and exactly one value for every
+// cell. Empty when they are; else a Czech message naming the plane and the cell.
+std::string checkPlanes(std::span<const uint8_t> bytes, const std::array<uint32_t, kPlaneCount>& sizes);
+
+} // namespace granulix

@@ -1,0 +1,181 @@
+#include "world/state_image.h"
+
+#include "world/grid_planes.h"
+#include "world/rings.h"
+
+#include <cstring>
+
+namespace granulix {
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'G', 'X', 'S', 'T'};
+constexpr const char* kPrefixes[] = {"FPS: ", "LOL: "};
+
+// Little-endian fields, written and read in order.
+class Writer {
+public:
+    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+    void bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        out_.insert(out_.end(), p, p + size);
+    }
+    void u8(uint8_t v) { out_.push_back(v); }
+    void u32(uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            out_.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    void u64(uint64_t v) {
+        u32(static_cast<uint32_t>(v));
+        u32(static_cast<uint32_t>(v >> 32));
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+
+private:
+    std::vector<uint8_t>& out_;
+};
+
+class Reader {
+public:
+    explicit Reader(std::span<const uint8_t> in) : in_(in) {}
+    bool has(size_t n) const { return in_.size() - at_ >= n; }
+    size_t at() const { return at_; }
+    uint8_t u8() { return in_[at_++]; }
+    uint32_t u32() {
+        uint32_t v = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            v |= static_cast<uint32_t>(in_[at_++]) << shift;
+        return v;
+    }
+    uint64_t u64() {
+        const uint64_t low = u32();
+        return low | uint64_t{u32()} << 32;
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    std::span<const uint8_t> take(size_t n) {
+        const auto part = in_.subspan(at_, n);
+        at_ += n;
+        return part;
+    }
+
+private:
+    std::span<const uint8_t> in_;
+    size_t at_ = 0;
+};
+
+// Everything before the planes: magic, version, grid size, then these values and the plane sizes.
+struct Head {
+    uint64_t ticks = 0;
+    int32_t mouseX = 0, mouseY = 0;
+    uint8_t paused = 0, painting = 0, rightButton = 0, prefix = 0;
+    uint32_t randomSeed = 0;
+    int32_t selectedMaterial = 0, brushRadius = 0, rainThreshold = 0;
+    std::array<uint32_t, kPlaneCount> sizes{};
+};
+constexpr size_t kHeadBytes = 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 * kPlaneCount;
+
+std::string outOfRange(const char* what, int64_t value, int64_t low, int64_t high) {
+    return std::string(what) + " " + std::to_string(value) + " je mimo rozsah " + std::to_string(low) + ".." +
+           std::to_string(high);
+}
+
+} // namespace
+
+std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
+    const GridPlanes planes = xorPlanes(nullptr, world);
+    std::vector<uint8_t> out;
+    out.reserve(kHeadBytes + planes.bytes.size());
+    Writer w(out);
+    const Tallsur& s = world.state;
+    w.bytes(kMagic, sizeof kMagic);
+    w.u32(kStateImageVersion);
+    w.u32(kGridSize);
+    w.u32(kGridSize);
+    w.u64(ticks);
+    w.i32(world.mouseX);
+    w.i32(world.mouseY);
+    w.u8(world.paused);
+    w.u8(s.painting);
+    w.u8(s.rightButton);
+    // The prefix is one of two texts; any other (a World never started) is written as the first.
+    w.u8(world.fpsPrefix == kPrefixes[1] ? 1 : 0);
+    w.u32(world.randomSeed);
+    w.i32(s.selectedMaterial);
+    w.i32(s.brushRadius);
+    w.i32(s.rainThreshold);
+    for (const uint32_t size : planes.sizes)
+        w.u32(size);
+    w.bytes(planes.bytes.data(), planes.bytes.size());
+    return out;
+}
+
+std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
+    Reader r(bytes);
+    if (!r.has(sizeof kMagic) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+        return "nejde o uložený stav pole (chybí značka GXST na začátku)";
+    r.take(sizeof kMagic);
+    if (!r.has(4)) return "data končí předčasně, po " + std::to_string(bytes.size()) + " bajtech";
+    const uint32_t version = r.u32();
+    if (version > kStateImageVersion)
+        return "stav uložila novější verze Granulixu (verze stavu " + std::to_string(version) +
+               ", tato umí nejvýše " + std::to_string(kStateImageVersion) + ")";
+    if (version != kStateImageVersion) return "neznámá verze stavu " + std::to_string(version);
+    if (!r.has(kHeadBytes - 8))
+        return "data končí předčasně, po " + std::to_string(bytes.size()) + " bajtech";
+    const uint32_t width = r.u32(), height = r.u32();
+    if (width != kGridSize || height != kGridSize)
+        return "pole má rozměry " + std::to_string(width) + " × " + std::to_string(height) +
+               ", Granulix má " + std::to_string(kGridSize) + " × " + std::to_string(kGridSize);
+    Head h;
+    h.ticks = r.u64();
+    h.mouseX = r.i32();
+    h.mouseY = r.i32();
+    h.paused = r.u8();
+    h.painting = r.u8();
+    h.rightButton = r.u8();
+    h.prefix = r.u8();
+    h.randomSeed = r.u32();
+    h.selectedMaterial = r.i32();
+    h.brushRadius = r.i32();
+    h.rainThreshold = r.i32();
+    uint64_t planeBytes = 0;
+    for (uint32_t& size : h.sizes) {
+        size = r.u32();
+        planeBytes += size;
+    }
+    for (const auto& [what, value] :
+         {std::pair{"pauza", h.paused}, {"malování", h.painting}, {"pravé tlačítko", h.rightButton}})
+        if (value > 1) return std::string(what) + " " + std::to_string(value) + " není 0 ani 1";
+    if (h.prefix > 1) return "předpona snímkové frekvence " + std::to_string(h.prefix) + " není 0 ani 1";
+    if (h.selectedMaterial < 0 || h.selectedMaterial > kMaxMaterial)
+        return outOfRange("vybraný materiál", h.selectedMaterial, 0, kMaxMaterial);
+    if (h.brushRadius < 0 || h.brushRadius > kLargestBrushRing)
+        return outOfRange("velikost štětce", h.brushRadius, 0, kLargestBrushRing);
+    if (h.rainThreshold < 0 || h.rainThreshold > 50) return outOfRange("padavost", h.rainThreshold, 0, 50);
+    const uint64_t left = bytes.size() - r.at();
+    if (planeBytes > left)
+        return "data končí předčasně: vrstvy mají mít " + std::to_string(planeBytes) + " bajtů, zbývá " +
+               std::to_string(left);
+    if (planeBytes < left)
+        return "za daty stavu je " + std::to_string(left - planeBytes) + " nadbytečných bajtů";
+    const std::span<const uint8_t> planes = r.take(static_cast<size_t>(planeBytes));
+    if (std::string fault = checkPlanes(planes, h.sizes); !fault.empty()) return fault;
+
+    // Everything is checked: only now is the World written.
+    writePlanes(planes, h.sizes, world);
+    Tallsur& s = world.state;
+    world.mouseX = h.mouseX;
+    world.mouseY = h.mouseY;
+    world.paused = h.paused;
+    s.painting = h.painting;
+    s.rightButton = h.rightButton;
+    world.fpsPrefix = kPrefixes[h.prefix];
+    world.randomSeed = h.randomSeed;
+    s.selectedMaterial = h.selectedMaterial;
+    s.brushRadius = h.brushRadius;
+    s.rainThreshold = h.rainThreshold;
+    if (ticks != nullptr) *ticks = h.ticks;
+    return {};
+}
+
+} // namespace granulix
