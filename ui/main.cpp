@@ -2,6 +2,7 @@
 #include "ui/wd_hlavni_okno.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QtGlobal>
 
@@ -52,9 +53,24 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Granulix"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/granulix.svg")));
 
+    // A saved field named on the command line opens at start; one that cannot be opened is said so, and
+    // the field starts empty.
+    QCommandLineParser arguments;
+    arguments.addPositionalArgument(QStringLiteral("soubor.granulix"),
+                                    QString::fromUtf8("uložené pole k otevření"));
+    arguments.process(application);
+
+    const QStringList files = arguments.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "granulix: opens one saved field at a time, not %lld\n",
+                     static_cast<long long>(files.size()));
+        return 2;
+    }
+
     // The one World of the run, all zero before the window exists.
     auto world = std::make_unique<granulix::World>();
     granulix::ui::Twd_main wd_main(*world);
     wd_main.show();
+    if (!files.isEmpty()) wd_main.openFrom(files.front());
     return QApplication::exec();
 }
