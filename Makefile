@@ -8,7 +8,7 @@ WERROR     := $(if $(CI),ON,OFF)
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev libgl-dev clang-14 libclang-rt-14-dev \
-            xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
+            xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core desktop-file-utils
 
 .PHONY: all deps build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean
 # The test phases run one after the other, in the order given; each builds with $(JOBS) jobs itself.
