@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 WERROR     := $(if $(CI),ON,OFF)
 
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ pkg-config zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev libgl-dev clang-14 libclang-rt-14-dev \
             xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core desktop-file-utils
 

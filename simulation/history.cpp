@@ -25,7 +25,7 @@ struct UndoHistory::Entry {
 
     static std::unique_ptr<Entry> of(const World& world) {
         auto e = std::make_unique<Entry>();
-        e->planes = xorPlanes(nullptr, world);
+        e->planes = codePlanes(world);
         const Tallsur& s = world.state;
         e->selectedMaterial = s.selectedMaterial;
         e->brushRadius = s.brushRadius;
@@ -55,21 +55,21 @@ struct UndoHistory::Entry {
         world.randomSeed = randomSeed;
     }
 
-    // A whole entry, about to lose its place as the newest to `newer` (the World now): kept as what
+    // A whole entry, about to lose its place as the newest to the whole planes `newer`: kept as what
     // changed between the two, unless that takes more room than the state itself.
-    void keepAsChangeTo(const World& newer) {
+    void keepAsChangeTo(const GridPlanes& newer) {
         if (!whole) return;
-        GridPlanes change = xorPlanes(&planes, newer);
+        GridPlanes change = xorPlanes(planes, newer);
         if (change.bytes.size() < planes.bytes.size()) {
             planes = std::move(change);
             whole = false;
         }
     }
 
-    // The reverse: the entry becomes the newest again, next to `newer` (the World now).
-    void makeWhole(const World& newer) {
+    // The reverse: the entry becomes the newest again, next to the whole planes `newer`.
+    void makeWhole(const GridPlanes& newer) {
         if (whole) return;
-        planes = xorPlanes(&planes, newer);
+        planes = xorPlanes(planes, newer);
         whole = true;
     }
 
@@ -82,15 +82,17 @@ using Side = std::deque<std::unique_ptr<UndoHistory::Entry>>;
 
 // Puts the World as it is now on top of one side.
 void push(Side& side, const World& world) {
-    if (!side.empty()) side.back()->keepAsChangeTo(world);
-    side.push_back(UndoHistory::Entry::of(world));
+    auto entry = UndoHistory::Entry::of(world);
+    if (!side.empty()) side.back()->keepAsChangeTo(entry->planes);
+    side.push_back(std::move(entry));
 }
 
 // Takes the top of one side into the World; the next one down becomes the top.
 void pop(Side& side, World& world) {
-    side.back()->restore(world);
+    const std::unique_ptr<UndoHistory::Entry> top = std::move(side.back());
     side.pop_back();
-    if (!side.empty()) side.back()->makeWhole(world);
+    top->restore(world);
+    if (!side.empty()) side.back()->makeWhole(top->planes);
 }
 
 } // namespace

@@ -59,8 +59,13 @@ void stepOnce(World& world, DrawingSurface& surface, Turbopixels& pixels) {
 }
 
 void clearField(World& world) {
-    std::fill(world.cells.begin(), world.cells.end(), Cell{});
-    std::fill(world.emission.begin(), world.emission.end(), 0);
+    // Only cells that hold something are written: pages of the grids that were never touched stay so
+    // (see ZeroedGrid).
+    for (Cell& cell : world.cells)
+        if ((cell.material | cell.timer | cell.moved | cell.reach | cell.product | cell.burning) != 0)
+            cell = Cell{};
+    for (int32_t& countdown : world.emission)
+        if (countdown != 0) countdown = 0;
 }
 
 bool isPainting(const World& world) {

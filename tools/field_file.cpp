@@ -169,7 +169,7 @@ std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks) {
     std::vector<uint8_t> out(kHeaderBytes + packedSize);
     // Only a lack of memory makes compress2 fail on a buffer of compressBound's size.
     if (compress2(out.data() + kHeaderBytes, &packedSize, state.data(), static_cast<uLong>(state.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::bad_alloc();
     out.resize(kHeaderBytes + packedSize);
     std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
@@ -182,7 +182,12 @@ std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks) {
     return out;
 }
 
-std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
+namespace {
+
+// Reads a file's bytes into `world`; when `history` is given, the World's state before is recorded in
+// it once the file is known to be good, just before the World is written.
+std::string readFieldFile(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
+                          UndoHistory* history) {
     if (bytes.empty()) return "soubor je prázdný";
     const size_t magicSeen = std::min(bytes.size(), sizeof kMagic);
     if (std::memcmp(bytes.data(), kMagic, magicSeen) != 0)
@@ -212,8 +217,18 @@ std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uin
     std::vector<uint8_t> state;
     if (std::string fault = inflateExactly(bytes.subspan(kHeaderBytes), state, stateSize); !fault.empty())
         return fault;
+    if (history != nullptr) {
+        if (std::string fault = checkState(state, world); !fault.empty()) return "je poškozený: " + fault;
+        history->beforeAction(world);
+    }
     if (std::string fault = decodeState(state, world, ticks); !fault.empty()) return "je poškozený: " + fault;
     return {};
+}
+
+} // namespace
+
+std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
+    return readFieldFile(bytes, world, ticks, nullptr);
 }
 
 std::string saveField(const std::string& path, const World& world, uint64_t ticks) {
@@ -246,7 +261,15 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
 std::string loadField(const std::string& path, World& world, uint64_t* ticks) {
     std::vector<uint8_t> bytes;
     if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpen(path, fault);
-    if (std::string fault = readFieldFileBytes(bytes, world, ticks); !fault.empty())
+    if (std::string fault = readFieldFile(bytes, world, ticks, nullptr); !fault.empty())
+        return cannotOpen(path, fault);
+    return {};
+}
+
+std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history, uint64_t* ticks) {
+    std::vector<uint8_t> bytes;
+    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpen(path, fault);
+    if (std::string fault = readFieldFile(bytes, world, ticks, &history); !fault.empty())
         return cannotOpen(path, fault);
     return {};
 }

@@ -2,6 +2,7 @@
 // header and a zlib stream. docs/file-format.md describes it.
 #pragma once
 
+#include "simulation/history.h"
 #include "world/world.h"
 
 #include <cstdint>
@@ -32,5 +33,9 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
 // what is wrong with it (not there, not a file, truncated, not a saved field, a newer version,
 // damaged, values out of range); on failure `world` and `ticks` are untouched.
 std::string loadField(const std::string& path, World& world, uint64_t* ticks = nullptr);
+// Opening a file as an action that can be undone: as loadField, and once the file is known to be good,
+// just before `world` is written, history.beforeAction(world). A bad file leaves the history as it was.
+std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history,
+                              uint64_t* ticks = nullptr);
 
 } // namespace granulix::tools

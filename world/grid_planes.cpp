@@ -1,5 +1,7 @@
 #include "world/grid_planes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace granulix {
@@ -42,14 +44,15 @@ bool getVarint(const uint8_t*& at, const uint8_t* end, uint32_t& value) {
 // One plane being coded: a run is its length less one, then its value.
 class RunWriter {
 public:
-    void add(uint32_t value) {
+    // `count` more cells of `value`.
+    void add(uint32_t value, uint32_t count) {
         if (value == value_ && length_ != 0) {
-            ++length_;
+            length_ += count;
             return;
         }
         flush();
         value_ = value;
-        length_ = 1;
+        length_ = count;
     }
     void flush() {
         if (length_ == 0) return;
@@ -68,24 +71,40 @@ private:
 // One plane being read, made by a RunWriter: trusted to be whole and well formed.
 class RunReader {
 public:
-    explicit RunReader(const uint8_t* at) : at_(at) {}
-    uint32_t next() {
-        if (left_ == 0) {
-            uint32_t length = 0, coded = 0;
-            getVarint(at_, at_ + 10, length);
-            getVarint(at_, at_ + 10, coded);
-            left_ = length + 1;
-            value_ = unzigzag(coded);
-        }
-        --left_;
+    explicit RunReader(const uint8_t* at = nullptr) : at_(at) {}
+    // The value of the next cell, and how many cells from there on hold it.
+    uint32_t value() {
+        if (left_ == 0) refill();
         return value_;
     }
+    uint32_t left() {
+        if (left_ == 0) refill();
+        return left_;
+    }
+    void skip(uint32_t count) { left_ -= count; }
 
 private:
+    void refill() {
+        uint32_t length = 0, coded = 0;
+        getVarint(at_, at_ + 5, length);
+        getVarint(at_, at_ + 5, coded);
+        left_ = length + 1;
+        value_ = unzigzag(coded);
+    }
+
     const uint8_t* at_;
     uint32_t left_ = 0;
     uint32_t value_ = 0;
 };
+
+bool sameCell(const Cell& a, const Cell& b) {
+    return a.material == b.material && a.timer == b.timer && a.moved == b.moved && a.reach == b.reach &&
+           a.product == b.product && a.burning == b.burning;
+}
+
+bool emptyCell(const Cell& c) {
+    return (c.material | c.timer | c.moved | c.reach | c.product | c.burning) == 0;
+}
 
 uint32_t bits(int32_t value) {
     return static_cast<uint32_t>(value);
@@ -111,41 +130,19 @@ std::string cellName(uint64_t index) {
 
 } // namespace
 
-GridPlanes xorPlanes(const GridPlanes* other, const World& world) {
-    RunWriter writers[kPlaneCount];
-    const Cell* cells = world.cells.data();
-    const int32_t* emission = world.emission.data();
-    if (other == nullptr) {
-        for (size_t i = 0; i < kGridCells; ++i) {
-            const Cell& c = cells[i];
-            writers[kPlaneMaterial].add(bits(c.material));
-            writers[kPlaneTimer].add(bits(c.timer));
-            writers[kPlaneMoved].add(c.moved);
-            writers[kPlaneReach].add(bits(c.reach));
-            writers[kPlaneProduct].add(bits(c.product));
-            writers[kPlaneBurning].add(bits(c.burning));
-            writers[kPlaneEmission].add(bits(emission[i]));
+uint64_t catalogueMark(const World& world) {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a over the timers, four bytes each
+    for (const Tsur& record : world.state.catalogue)
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (bits(record.timer) >> shift) & 0xFFu;
+            hash *= 1099511628211ull;
         }
-    } else {
-        RunReader readers[kPlaneCount] = {RunReader(nullptr), RunReader(nullptr), RunReader(nullptr),
-                                          RunReader(nullptr), RunReader(nullptr), RunReader(nullptr),
-                                          RunReader(nullptr)};
-        const uint8_t* at = other->bytes.data();
-        for (size_t p = 0; p < kPlaneCount; ++p) {
-            readers[p] = RunReader(at);
-            at += other->sizes[p];
-        }
-        for (size_t i = 0; i < kGridCells; ++i) {
-            const Cell& c = cells[i];
-            writers[kPlaneMaterial].add(bits(c.material) ^ readers[kPlaneMaterial].next());
-            writers[kPlaneTimer].add(bits(c.timer) ^ readers[kPlaneTimer].next());
-            writers[kPlaneMoved].add(c.moved ^ readers[kPlaneMoved].next());
-            writers[kPlaneReach].add(bits(c.reach) ^ readers[kPlaneReach].next());
-            writers[kPlaneProduct].add(bits(c.product) ^ readers[kPlaneProduct].next());
-            writers[kPlaneBurning].add(bits(c.burning) ^ readers[kPlaneBurning].next());
-            writers[kPlaneEmission].add(bits(emission[i]) ^ readers[kPlaneEmission].next());
-        }
-    }
+    return hash;
+}
+
+namespace {
+
+GridPlanes joined(RunWriter (&writers)[kPlaneCount]) {
     GridPlanes planes;
     size_t total = 0;
     for (RunWriter& writer : writers) {
@@ -160,11 +157,62 @@ GridPlanes xorPlanes(const GridPlanes* other, const World& world) {
     return planes;
 }
 
+void openPlanes(const GridPlanes& planes, RunReader (&readers)[kPlaneCount]) {
+    const uint8_t* at = planes.bytes.data();
+    for (size_t p = 0; p < kPlaneCount; ++p) {
+        readers[p] = RunReader(at);
+        at += planes.sizes[p];
+    }
+}
+
+} // namespace
+
+GridPlanes codePlanes(const World& world) {
+    RunWriter writers[kPlaneCount];
+    const Cell* cells = world.cells.data();
+    const int32_t* emission = world.emission.data();
+    // Stretch by stretch of equal cells: most of the grid lies beyond the field, one empty stretch.
+    size_t i = 0;
+    while (i < kGridCells) {
+        const Cell& c = cells[i];
+        const int32_t e = emission[i];
+        size_t end = i + 1;
+        while (end < kGridCells && emission[end] == e && sameCell(cells[end], c))
+            ++end;
+        const auto count = static_cast<uint32_t>(end - i);
+        const Tsur& record = world.material(c.material);
+        const uint32_t values[kPlaneCount] = {bits(c.material), bits(c.timer) - bits(record.timer),
+                                              c.moved,          bits(c.reach),
+                                              bits(c.product),  bits(c.burning),
+                                              bits(e)};
+        for (size_t p = 0; p < kPlaneCount; ++p)
+            writers[p].add(values[p], count);
+        i = end;
+    }
+    return joined(writers);
+}
+
+GridPlanes xorPlanes(const GridPlanes& a, const GridPlanes& b) {
+    RunWriter writers[kPlaneCount];
+    RunReader first[kPlaneCount], second[kPlaneCount];
+    openPlanes(a, first);
+    openPlanes(b, second);
+    for (size_t p = 0; p < kPlaneCount; ++p) {
+        size_t done = 0;
+        while (done < kGridCells) {
+            const uint32_t part = std::min(first[p].left(), second[p].left());
+            writers[p].add(first[p].value() ^ second[p].value(), part);
+            first[p].skip(part);
+            second[p].skip(part);
+            done += part;
+        }
+    }
+    return joined(writers);
+}
+
 void writePlanes(std::span<const uint8_t> bytes, const std::array<uint32_t, kPlaneCount>& sizes,
                  World& world) {
-    RunReader readers[kPlaneCount] = {RunReader(nullptr), RunReader(nullptr), RunReader(nullptr),
-                                      RunReader(nullptr), RunReader(nullptr), RunReader(nullptr),
-                                      RunReader(nullptr)};
+    RunReader readers[kPlaneCount];
     const uint8_t* at = bytes.data();
     for (size_t p = 0; p < kPlaneCount; ++p) {
         readers[p] = RunReader(at);
@@ -172,15 +220,36 @@ void writePlanes(std::span<const uint8_t> bytes, const std::array<uint32_t, kPla
     }
     Cell* cells = world.cells.data();
     int32_t* emission = world.emission.data();
-    for (size_t i = 0; i < kGridCells; ++i) {
-        Cell& c = cells[i];
-        c.material = signedOf(readers[kPlaneMaterial].next());
-        c.timer = signedOf(readers[kPlaneTimer].next());
-        c.moved = static_cast<uint8_t>(readers[kPlaneMoved].next());
-        c.reach = signedOf(readers[kPlaneReach].next());
-        c.product = signedOf(readers[kPlaneProduct].next());
-        c.burning = signedOf(readers[kPlaneBurning].next());
-        emission[i] = signedOf(readers[kPlaneEmission].next());
+    // Stretch by stretch where no plane changes its value.
+    size_t i = 0;
+    while (i < kGridCells) {
+        uint32_t count = UINT32_MAX;
+        for (RunReader& reader : readers)
+            count = std::min(count, reader.left());
+        Cell c;
+        c.material = signedOf(readers[kPlaneMaterial].value());
+        const Tsur& record = world.material(c.material);
+        c.timer = signedOf(readers[kPlaneTimer].value() + bits(record.timer));
+        c.moved = static_cast<uint8_t>(readers[kPlaneMoved].value());
+        c.reach = signedOf(readers[kPlaneReach].value());
+        c.product = signedOf(readers[kPlaneProduct].value());
+        c.burning = signedOf(readers[kPlaneBurning].value());
+        const int32_t e = signedOf(readers[kPlaneEmission].value());
+        for (RunReader& reader : readers)
+            reader.skip(count);
+        const size_t end = i + count;
+        if (emptyCell(c) && e == 0) {
+            // Empty cells are only written where something was: pages of the grid that were never
+            // touched stay untouched (see ZeroedGrid).
+            for (; i < end; ++i) {
+                if (!emptyCell(cells[i])) cells[i] = c;
+                if (emission[i] != 0) emission[i] = 0;
+            }
+        } else {
+            std::fill(cells + i, cells + end, c);
+            std::fill(emission + i, emission + end, e);
+            i = end;
+        }
     }
 }
 

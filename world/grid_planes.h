@@ -3,6 +3,10 @@
 // grids' own order (column by column, top to bottom), each plane a sequence of runs of one value. A
 // field at rest is mostly long runs (empty space, a heap of one material with its catalogue timer),
 // so the planes are small; they are what the state image (state_image.h) and the undo history keep.
+// A timer is coded as its difference from the catalogue's for the cell's material: most cells hold
+// just that, and the plane shrinks to long runs of 0 (a reach, which stays with its place when the
+// material moves on, is not). Planes are therefore read with
+// the catalogue they were made with (see catalogueMark).
 #pragma once
 
 #include "world/world.h"
@@ -36,19 +40,25 @@ struct GridPlanes {
     size_t memory() const { return bytes.capacity(); }
 };
 
-// The planes of `world`'s grids, each value taken XOR the value `other` holds at the same place of the
-// same plane (when `other` is given). With no `other` they are the grids themselves; with one, they
-// are what changed from `other` to `world`, and xorPlanes(that, world) gives `other` back: the undo
-// history keeps its older states that way.
-GridPlanes xorPlanes(const GridPlanes* other, const World& world);
+// The planes of `world`'s grids.
+GridPlanes codePlanes(const World& world);
 
-// Writes planes (as made by xorPlanes without `other`) into `world`'s grids. The planes must be whole
+// Value by value, `a` XOR `b`: what changed between two states, and from that and either state the
+// other one again (the undo history keeps its older states that way). Works on the runs alone, without
+// going through the grids.
+GridPlanes xorPlanes(const GridPlanes& a, const GridPlanes& b);
+
+// Writes planes (as codePlanes makes them) into `world`'s grids. The planes must be whole
 // and well formed: checkPlanes first when they come from outside.
 void writePlanes(std::span<const uint8_t> bytes, const std::array<uint32_t, kPlaneCount>& sizes,
                  World& world);
 inline void writePlanes(const GridPlanes& planes, World& world) {
     writePlanes(planes.bytes, planes.sizes, world);
 }
+
+// A mark of what the coding takes from the catalogue (every material's timer): planes are
+// read only into a World whose mark is the same.
+uint64_t catalogueMark(const World& world);
 
 // Whether coded planes are well formed and every value is one its field may hold: a material,
 // product or burning material in 0..100, a moved mark of 0 or 1, and exactly one value for every

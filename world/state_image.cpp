@@ -70,19 +70,77 @@ struct Head {
     uint8_t paused = 0, painting = 0, rightButton = 0, prefix = 0;
     uint32_t randomSeed = 0;
     int32_t selectedMaterial = 0, brushRadius = 0, rainThreshold = 0;
+    uint64_t catalogue = 0;
     std::array<uint32_t, kPlaneCount> sizes{};
 };
-constexpr size_t kHeadBytes = 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 * kPlaneCount;
+constexpr size_t kHeadBytes = 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 4 * kPlaneCount;
 
 std::string outOfRange(const char* what, int64_t value, int64_t low, int64_t high) {
     return std::string(what) + " " + std::to_string(value) + " je mimo rozsah " + std::to_string(low) + ".." +
            std::to_string(high);
 }
 
+// Reads and checks everything; empty, or the fault.
+std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
+                  std::span<const uint8_t>& planes) {
+    Reader r(bytes);
+    if (!r.has(sizeof kMagic) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+        return "nejde o uložený stav pole (chybí značka GXST na začátku)";
+    r.take(sizeof kMagic);
+    if (!r.has(4)) return "data končí předčasně, po " + std::to_string(bytes.size()) + " bajtech";
+    const uint32_t version = r.u32();
+    if (version > kStateImageVersion)
+        return "stav uložila novější verze Granulixu (verze stavu " + std::to_string(version) +
+               ", tato umí nejvýše " + std::to_string(kStateImageVersion) + ")";
+    if (version != kStateImageVersion) return "neznámá verze stavu " + std::to_string(version);
+    if (!r.has(kHeadBytes - 8))
+        return "data končí předčasně, po " + std::to_string(bytes.size()) + " bajtech";
+    const uint32_t width = r.u32(), height = r.u32();
+    if (width != kGridSize || height != kGridSize)
+        return "pole má rozměry " + std::to_string(width) + " × " + std::to_string(height) +
+               ", Granulix má " + std::to_string(kGridSize) + " × " + std::to_string(kGridSize);
+    h.ticks = r.u64();
+    h.mouseX = r.i32();
+    h.mouseY = r.i32();
+    h.paused = r.u8();
+    h.painting = r.u8();
+    h.rightButton = r.u8();
+    h.prefix = r.u8();
+    h.randomSeed = r.u32();
+    h.selectedMaterial = r.i32();
+    h.brushRadius = r.i32();
+    h.rainThreshold = r.i32();
+    h.catalogue = r.u64();
+    uint64_t planeBytes = 0;
+    for (uint32_t& size : h.sizes) {
+        size = r.u32();
+        planeBytes += size;
+    }
+    for (const auto& [what, value] :
+         {std::pair{"pauza", h.paused}, {"malování", h.painting}, {"pravé tlačítko", h.rightButton}})
+        if (value > 1) return std::string(what) + " " + std::to_string(value) + " není 0 ani 1";
+    if (h.prefix > 1) return "předpona snímkové frekvence " + std::to_string(h.prefix) + " není 0 ani 1";
+    if (h.selectedMaterial < 0 || h.selectedMaterial > kMaxMaterial)
+        return outOfRange("vybraný materiál", h.selectedMaterial, 0, kMaxMaterial);
+    if (h.brushRadius < 0 || h.brushRadius > kLargestBrushRing)
+        return outOfRange("velikost štětce", h.brushRadius, 0, kLargestBrushRing);
+    if (h.rainThreshold < 0 || h.rainThreshold > 50) return outOfRange("padavost", h.rainThreshold, 0, 50);
+    if (h.catalogue != catalogueMark(world))
+        return "stav patří k jiným materiálům, než má tento Granulix (jiné časovače)";
+    const uint64_t left = bytes.size() - r.at();
+    if (planeBytes > left)
+        return "data končí předčasně: vrstvy mají mít " + std::to_string(planeBytes) + " bajtů, zbývá " +
+               std::to_string(left);
+    if (planeBytes < left)
+        return "za daty stavu je " + std::to_string(left - planeBytes) + " nadbytečných bajtů";
+    planes = r.take(static_cast<size_t>(planeBytes));
+    return checkPlanes(planes, h.sizes);
+}
+
 } // namespace
 
 std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
-    const GridPlanes planes = xorPlanes(nullptr, world);
+    const GridPlanes planes = codePlanes(world);
     std::vector<uint8_t> out;
     out.reserve(kHeadBytes + planes.bytes.size());
     Writer w(out);
@@ -103,64 +161,23 @@ std::vector<uint8_t> encodeState(const World& world, uint64_t ticks) {
     w.i32(s.selectedMaterial);
     w.i32(s.brushRadius);
     w.i32(s.rainThreshold);
+    w.u64(catalogueMark(world));
     for (const uint32_t size : planes.sizes)
         w.u32(size);
     w.bytes(planes.bytes.data(), planes.bytes.size());
     return out;
 }
 
-std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
-    Reader r(bytes);
-    if (!r.has(sizeof kMagic) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        return "nejde o uložený stav pole (chybí značka GXST na začátku)";
-    r.take(sizeof kMagic);
-    if (!r.has(4)) return "data končí předčasně, po " + std::to_string(bytes.size()) + " bajtech";
-    const uint32_t version = r.u32();
-    if (version > kStateImageVersion)
-        return "stav uložila novější verze Granulixu (verze stavu " + std::to_string(version) +
-               ", tato umí nejvýše " + std::to_string(kStateImageVersion) + ")";
-    if (version != kStateImageVersion) return "neznámá verze stavu " + std::to_string(version);
-    if (!r.has(kHeadBytes - 8))
-        return "data končí předčasně, po " + std::to_string(bytes.size()) + " bajtech";
-    const uint32_t width = r.u32(), height = r.u32();
-    if (width != kGridSize || height != kGridSize)
-        return "pole má rozměry " + std::to_string(width) + " × " + std::to_string(height) +
-               ", Granulix má " + std::to_string(kGridSize) + " × " + std::to_string(kGridSize);
+std::string checkState(std::span<const uint8_t> bytes, const World& world) {
     Head h;
-    h.ticks = r.u64();
-    h.mouseX = r.i32();
-    h.mouseY = r.i32();
-    h.paused = r.u8();
-    h.painting = r.u8();
-    h.rightButton = r.u8();
-    h.prefix = r.u8();
-    h.randomSeed = r.u32();
-    h.selectedMaterial = r.i32();
-    h.brushRadius = r.i32();
-    h.rainThreshold = r.i32();
-    uint64_t planeBytes = 0;
-    for (uint32_t& size : h.sizes) {
-        size = r.u32();
-        planeBytes += size;
-    }
-    for (const auto& [what, value] :
-         {std::pair{"pauza", h.paused}, {"malování", h.painting}, {"pravé tlačítko", h.rightButton}})
-        if (value > 1) return std::string(what) + " " + std::to_string(value) + " není 0 ani 1";
-    if (h.prefix > 1) return "předpona snímkové frekvence " + std::to_string(h.prefix) + " není 0 ani 1";
-    if (h.selectedMaterial < 0 || h.selectedMaterial > kMaxMaterial)
-        return outOfRange("vybraný materiál", h.selectedMaterial, 0, kMaxMaterial);
-    if (h.brushRadius < 0 || h.brushRadius > kLargestBrushRing)
-        return outOfRange("velikost štětce", h.brushRadius, 0, kLargestBrushRing);
-    if (h.rainThreshold < 0 || h.rainThreshold > 50) return outOfRange("padavost", h.rainThreshold, 0, 50);
-    const uint64_t left = bytes.size() - r.at();
-    if (planeBytes > left)
-        return "data končí předčasně: vrstvy mají mít " + std::to_string(planeBytes) + " bajtů, zbývá " +
-               std::to_string(left);
-    if (planeBytes < left)
-        return "za daty stavu je " + std::to_string(left - planeBytes) + " nadbytečných bajtů";
-    const std::span<const uint8_t> planes = r.take(static_cast<size_t>(planeBytes));
-    if (std::string fault = checkPlanes(planes, h.sizes); !fault.empty()) return fault;
+    std::span<const uint8_t> planes;
+    return parse(bytes, world, h, planes);
+}
 
+std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks) {
+    Head h;
+    std::span<const uint8_t> planes;
+    if (std::string fault = parse(bytes, world, h, planes); !fault.empty()) return fault;
     // Everything is checked: only now is the World written.
     writePlanes(planes, h.sizes, world);
     Tallsur& s = world.state;

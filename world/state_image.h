@@ -2,8 +2,8 @@
 // file's own framing, tools/field_file.h) and what a browser page can store the same way. It holds
 // every cell's fields, the emission countdowns, the cursor, the pause, the frame-rate prefix, the
 // random state and the player's inputs; not the catalogue or the reaction table, which start-up
-// builds the same in every run (the format's version changes with them). docs/file-format.md
-// describes the bytes.
+// builds the same in every run (an image made with other materials' timers is refused).
+// docs/file-format.md describes the bytes.
 #pragma once
 
 #include "world/world.h"
@@ -28,5 +28,9 @@ std::vector<uint8_t> encodeState(const World& world, uint64_t ticks = 0);
 // and where. Every byte is checked before anything is written: on failure `world` and `ticks` are
 // untouched. The catalogue and the reaction table of `world` are never written.
 std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks = nullptr);
+
+// The checks of decodeState alone: empty when `bytes` would be read into `world` without fault, else
+// the message. `world` is only read.
+std::string checkState(std::span<const uint8_t> bytes, const World& world);
 
 } // namespace granulix
