@@ -18,8 +18,6 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <memory>
-
 namespace granulix::ui {
 
 namespace {
@@ -154,17 +152,13 @@ bool Twd_main::saveTo(const QString& path) {
 }
 
 bool Twd_main::openFrom(const QString& path) {
-    // Read into a copy first: the history records the field as it was only once the file has opened.
-    auto opened = std::make_unique<World>(world_);
-    uint64_t ticks = ticks_;
-    const std::string error = tools::loadField(QFile::encodeName(path).toStdString(), *opened, &ticks);
+    // The history records the field as it was only once the file is known to be good.
+    const std::string error =
+        tools::loadFieldAsAction(QFile::encodeName(path).toStdString(), world_, history_, &ticks_);
     if (!error.empty()) {
         dialogs_->showError(this, czech("Pole nelze otevřít"), QString::fromStdString(error));
         return false;
     }
-    history_.beforeAction(world_);
-    world_ = *opened;
-    ticks_ = ticks;
     followPainting();
     followChoices();
     showStatus(czech("Otevřeno: %1").arg(QDir::toNativeSeparators(path)));
