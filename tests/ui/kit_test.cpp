@@ -233,6 +233,21 @@ TEST_F(KitButtonsTest, HelpListsEveryKeyAndWhatUndoGivesBack) {
     EXPECT_EQ(state(), before);
 }
 
+// The kit's messages have a panel of their own right of the two credits, shown only with a message.
+TEST_F(KitButtonsTest, MessagesShowInTheirOwnPanelRightOfTheCredits) {
+    auto* panel = control<QWidget>("statusMessage");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->parentWidget()->objectName(), QStringLiteral("StatusBar1"));
+    EXPECT_EQ(panel->geometry(), QRect(300, 0, 387, 19));
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(window->statusMessage(), QString::fromUtf8("Pole vyčištěno."));
+    auto* text = panel->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(panel->rect().contains(text->geometry()));
+    EXPECT_EQ(text->text(), window->statusMessage());
+}
+
 TEST_F(KitButtonsTest, CtrlQClosesTheWindow) {
     key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
