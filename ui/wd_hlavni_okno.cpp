@@ -232,7 +232,7 @@ void Twd_main::buildStatusBar() {
     // the two credits; it shows only while there is a message.
     statusPanel_ = new QFrame(StatusBar1);
     statusPanel_->setObjectName(QStringLiteral("statusMessage"));
-    static_cast<QFrame*>(statusPanel_)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusPanel_->setGeometry(left, 0, kClientWidth - left, kStatusBarHeight);
     statusText_ = new QLabel(statusPanel_);
     statusText_->setGeometry(statusPanel_->contentsRect().adjusted(2, 0, -2, 0));

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QFrame;
 class QKeySequence;
 class QLabel;
 class QScrollBar;
@@ -147,7 +148,7 @@ private:
     FrameTimer* DXTimer1 = nullptr;
     BrushTimer* Timer1 = nullptr;
     HelpOverlay* help_ = nullptr;
-    QWidget* statusPanel_ = nullptr;
+    QFrame* statusPanel_ = nullptr;
     QLabel* statusText_ = nullptr;
     QTimer* statusTimer_ = nullptr;
 };
