@@ -119,12 +119,13 @@ TEST_F(FieldFilesTest, AFileThatCannotBeOpenedLeavesTheFieldAndItsHistory) {
     ASSERT_TRUE(window->saveTo(path("good.granulix")));
     const QByteArray good = bytesOf(path("good.granulix"));
     ASSERT_GT(good.size(), 64);
-    const auto changed = [&](int at, char value) {
+    const auto changed = [&](qsizetype at, char value) {
         QByteArray bytes = good;
         bytes[at] = value;
         return bytes;
     };
-    const int stream = 36; // the zlib stream follows the header
+    const qsizetype stream = 36; // the zlib stream follows the header
+    const qsizetype middle = stream + (good.size() - stream) / 2;
 
     struct BadFile {
         const char* name;
@@ -137,8 +138,7 @@ TEST_F(FieldFilesTest, AFileThatCannotBeOpenedLeavesTheFieldAndItsHistory) {
         {"wrong magic", changed(0, 'X')},
         {"newer version", changed(8, 99)},
         {"absurd state size", changed(27, '\x7f')},
-        {"corrupt stream", changed(stream + (good.size() - stream) / 2,
-                                   static_cast<char>(good[stream + (good.size() - stream) / 2] ^ 0x5a))},
+        {"corrupt stream", changed(middle, static_cast<char>(good[middle] ^ 0x5a))},
         {"text", QByteArray("rect 1 1 10 10 2\ntick 5\n")},
         {"trailing bytes", good + QByteArray("more")},
     };
