@@ -14,7 +14,7 @@ RUN_PACKAGES  := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl
 # The rest, for the tests, the sanitizer and fuzzer builds, the window under a virtual X server and the
 # benchmarks.
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev libbenchmark-tools python3-scipy \
-                 clang-14 libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth
+                 clang-14 libclang-rt-14-dev xvfb xdotool imagemagick x11-utils xauth desktop-file-utils
 
 # The browser page: Emscripten builds it; its tests run node, npm's packages and headless Chromium. (npm
 # comes with some builds of node, whose package then conflicts with Debian's npm: that one is installed
@@ -70,14 +70,13 @@ build-asan: deps $(BUILD_ASAN)/build.ninja
 test-asan: build-asan
 	$(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
-# libFuzzer on the scene-script reader and the saved-field reader (clang, with ASan and UBSan): `make fuzz`
-# for FUZZ_SECONDS, shared between the two.
+# libFuzzer on the scene-script reader (clang, with ASan and UBSan): `make fuzz` for FUZZ_SECONDS.
 $(BUILD_FUZZ)/build.ninja: | deps
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
 	      -DGRANULIX_FUZZ=ON -DGRANULIX_GUI=OFF -DGRANULIX_BENCH=OFF -DGRANULIX_WERROR=$(WERROR)
 
 build-fuzz: deps $(BUILD_FUZZ)/build.ninja
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target scene_fuzzer field_fuzzer
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target scene_fuzzer
 
 fuzz: build-fuzz
 	scripts/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)

@@ -17,13 +17,15 @@ start_xvfb() {
     xdpyinfo >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 }
 
-# start_granulix APP WORKDIR starts the program on $DISPLAY with its output in WORKDIR/app.log, sets
-# APP_PID, and waits up to 20 s for its window, whose id it sets in WID. Calls `fail` when the window
-# does not come, or the program exits before it does. The program is put on the X server whatever
-# platform the caller's environment names: the window tests set the offscreen one.
+# start_granulix APP WORKDIR [ARGUMENT...] starts the program (with the arguments) on $DISPLAY with its
+# output in WORKDIR/app.log, sets APP_PID, and waits up to 20 s for its window, whose id it sets in WID.
+# Calls `fail` when the window does not come, or the program exits before it does. The program is put
+# on the X server whatever platform the caller's environment names: the window tests set the offscreen
+# one.
 start_granulix() {
-    local i=0
-    QT_QPA_PLATFORM=xcb "$1" >"$2/app.log" 2>&1 &
+    local i=0 app=$1 work=$2
+    shift 2
+    QT_QPA_PLATFORM=xcb "$app" "$@" >"$work/app.log" 2>&1 &
     APP_PID=$!
     WID=
     while [ -z "$WID" ]; do

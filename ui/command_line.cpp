@@ -20,12 +20,14 @@ constexpr const char* kQtOptionsWithValue[] = {
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 // Qt's own help text is English; the program speaks Czech, so it writes its own from the same options.
-constexpr const char* kHelp = "Použití: granulix [volby]\n"
+constexpr const char* kHelp = "Použití: granulix [volby] [soubor.granulix]\n"
                               "Granulix — padající písek a živly: malujte myší 31 materiálů do pole buněk.\n"
                               "\n"
                               "Volby:\n"
                               "  -h, --help     Vypíše tuto nápovědu a skončí.\n"
-                              "  -v, --version  Vypíše verzi programu a skončí.\n";
+                              "  -v, --version  Vypíše verzi programu a skončí.\n"
+                              "\n"
+                              "soubor.granulix  Uložené pole, které se otevře při startu.\n";
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -34,7 +36,7 @@ void print(std::FILE* stream, const QString& text) {
 
 } // namespace
 
-std::optional<int> answerCommandLine(int argc, char* argv[]) {
+CommandLine readCommandLine(int argc, char* argv[]) {
     // A core application is enough to parse: the window system is not asked for until the window opens.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("granulix"));
@@ -63,22 +65,24 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
                                     ? QStringLiteral("chybná volba: %1").arg(parser.errorText())
                                     : QStringLiteral("neznámá volba '%1'").arg(unknown.constFirst());
         print(stderr, QStringLiteral("granulix: %1 (viz granulix --help)\n").arg(problem));
-        return 2;
+        return {2, {}};
     }
     if (parser.isSet(help)) {
         print(stdout, QString::fromUtf8(kHelp));
-        return 0;
+        return {0, {}};
     }
     if (parser.isSet(version)) {
         print(stdout, QStringLiteral("Granulix %1\n").arg(QString::fromUtf8(kVersion)));
-        return 0;
+        return {0, {}};
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("granulix: nečekaný argument '%1' (viz granulix --help)\n")
-                          .arg(parser.positionalArguments().constFirst()));
-        return 2;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        print(stderr,
+              QStringLiteral("granulix: otevřít jde jen jedno uložené pole, ne %1 (viz granulix --help)\n")
+                  .arg(files.size()));
+        return {2, {}};
     }
-    return std::nullopt;
+    return {std::nullopt, files.isEmpty() ? QString() : files.front()};
 }
 
 } // namespace granulix::ui

@@ -2,13 +2,21 @@
 // so they work without a display too.
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 namespace granulix::ui {
 
-// Reads the options. Returns the exit status when the run ends here (help or version printed: 0; an
-// option or argument the program does not take: a message on standard error and 2), nothing when the
-// window should open.
-std::optional<int> answerCommandLine(int argc, char* argv[]);
+struct CommandLine {
+    // Set when the run ends here: 0 once help or the version is printed, 2 after a message on standard
+    // error about an option or argument the program does not take.
+    std::optional<int> exitStatus;
+    // A saved field to open at start, or empty.
+    QString fieldFile;
+};
+
+// Reads the options and the saved field to open, if one is named.
+CommandLine readCommandLine(int argc, char* argv[]);
 
 } // namespace granulix::ui

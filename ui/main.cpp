@@ -47,7 +47,8 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (const std::optional<int> status = granulix::ui::answerCommandLine(argc, argv)) return *status;
+    const granulix::ui::CommandLine commandLine = granulix::ui::readCommandLine(argc, argv);
+    if (commandLine.exitStatus) return *commandLine.exitStatus;
 
     qtMessages = qInstallMessageHandler(startUpMessages);
     QApplication application(argc, argv);
@@ -60,5 +61,8 @@ int main(int argc, char* argv[]) {
     auto world = std::make_unique<granulix::World>();
     granulix::ui::Twd_main wd_main(*world);
     wd_main.show();
+    // A saved field named on the command line opens at start; one that cannot be opened is said so, and
+    // the field starts empty.
+    if (!commandLine.fieldFile.isEmpty()) wd_main.openFrom(commandLine.fieldFile);
     return QApplication::exec();
 }

@@ -1,5 +1,5 @@
 // The tool bar of the main window as data: the paint-brush button, the seven brush-size buttons, the
-// separators and the two read-outs, each at its left edge.
+// separators, the two read-outs and the kit's buttons, each at its left edge.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,27 @@ struct BrushSizeRow {
     ToolButtonKind kind;
     const char* picture;
     int32_t radius;
+    const char* hint;
+};
+
+// The player's kit in the right part of the tool bar: what a button does, and the key that does the same.
+enum class KitAction {
+    Undo,
+    Redo,
+    Clear,
+    Step,
+    Save,
+    Open,
+    Screenshot,
+    Help,
+};
+
+struct KitButtonRow {
+    const char* objectName;
+    int left;
+    const char* picture;
+    const char* hint;
+    KitAction action;
 };
 
 inline constexpr int kToolBarLeft = 0;
@@ -50,5 +71,6 @@ inline constexpr const char* kFrameRateStartText = "FPS: 25";
 
 std::span<const BrushSizeRow> brushSizeRows();
 std::span<const SeparatorRow> toolBarSeparators();
+std::span<const KitButtonRow> kitButtonRows();
 
 } // namespace granulix::ui

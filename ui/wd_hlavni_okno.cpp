@@ -4,8 +4,10 @@
 #include "simulation/tick.h"
 #include "ui/brush_timer.h"
 #include "ui/click_label.h"
+#include "ui/dialogs.h"
 #include "ui/fonts.h"
 #include "ui/frame_timer.h"
+#include "ui/help_overlay.h"
 #include "ui/hold_button.h"
 #include "ui/mouse_router.h"
 #include "ui/speed_button.h"
@@ -22,7 +24,9 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace granulix::ui {
@@ -46,6 +50,8 @@ constexpr int kStatusBarTop = 451;
 constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 150;
 constexpr const char* kCredits[] = {"Granulix 1.0", "Padající písek a živly"};
+// The kit's messages take the rest of the status bar, right of the credits, and go after a while.
+constexpr int kStatusMessageMs = 8000;
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -91,6 +97,9 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
 
     buildPalette();
     buildStatusBar();
+    dialogs_ = platformDialogs();
+    buildKit();
+    buildShortcuts();
     // Only the left button holds the mouse for the control it was pressed on; a stroke on the surface
     // ends with the release of its button wherever the cursor is.
     auto* router = new MouseRouter(*this);
@@ -117,6 +126,7 @@ void Twd_main::buildToolBar() {
 
     for (const BrushSizeRow& row : brushSizeRows()) {
         HoldButton* button = makeToolButton(ToolBar1, row.objectName, row.left, row.kind, row.picture);
+        button->setToolTip(text(row.hint));
         connect(button, &QToolButton::clicked, this, [this, &row] { brushSizeClick(row); });
     }
     // The smallest brush is the start-up default.
@@ -143,6 +153,18 @@ void Twd_main::buildToolBar() {
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(fontWithCellHeight(kFrameRateCellHeight));
     connect(Label1, &ClickLabel::clicked, this, &Twd_main::Label1Click);
+}
+
+void Twd_main::buildKit() {
+    for (const KitButtonRow& row : kitButtonRows()) {
+        HoldButton* button =
+            makeToolButton(ToolBar1, row.objectName, row.left, ToolButtonKind::Button, row.picture);
+        button->setToolTip(text(row.hint));
+        connect(button, &QToolButton::clicked, this, [this, &row] { kitClick(row.action); });
+    }
+    // Over the surface, above everything made before it.
+    help_ = new HelpOverlay(this);
+    help_->raise();
 }
 
 void Twd_main::buildPalette() {
@@ -206,6 +228,19 @@ void Twd_main::buildStatusBar() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         left += kStatusPanelWidth;
     }
+    // The messages' panel holds its text inside a frame of its own, so that the bar's own panels stay
+    // the two credits; it shows only while there is a message.
+    statusPanel_ = new QFrame(StatusBar1);
+    statusPanel_->setObjectName(QStringLiteral("statusMessage"));
+    statusPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusPanel_->setGeometry(left, 0, kClientWidth - left, kStatusBarHeight);
+    statusText_ = new QLabel(statusPanel_);
+    statusText_->setGeometry(statusPanel_->contentsRect().adjusted(2, 0, -2, 0));
+    statusPanel_->hide();
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(kStatusMessageMs);
+    connect(statusTimer_, &QTimer::timeout, statusPanel_, &QWidget::hide);
 }
 
 HoldButton* Twd_main::brushSizeButton(const BrushSizeRow& row) const {
@@ -228,6 +263,7 @@ void Twd_main::FormShow() {
     started_ = true;
     startUp(world_);
     followPainting();
+    followChoices();
 }
 
 void Twd_main::closeEvent(QCloseEvent* event) {
@@ -252,6 +288,9 @@ void Twd_main::FormMouseUp() {
 }
 
 void Twd_main::DXDraw1MouseDown(Qt::MouseButton button, QPoint) {
+    // A stroke is one action to undo from its first press to its release; a second button pressed
+    // during it goes on with it.
+    if (!isPainting(world_)) history_.beforeAction(world_);
     mouseDown(world_, button == Qt::RightButton);
     followPainting();
 }
@@ -270,8 +309,42 @@ void Twd_main::followPainting() {
     Timer1->setPainting(isPainting(world_));
 }
 
+void Twd_main::followChoices() {
+    const int32_t material = world_.state.selectedMaterial;
+    const bool paused = isPaused(world_);
+    const int32_t radius = world_.state.brushRadius;
+    const int32_t rainThreshold = world_.state.rainThreshold;
+    const bool all = !choicesShown_;
+    choicesShown_ = true;
+
+    if (all || material != shownMaterial_ || paused != shownPaused_) {
+        for (const PaletteRow& row : paletteRows()) {
+            auto* button = findChild<SpeedButton*>(text(row.objectName));
+            if (row.action == PaletteAction::SelectMaterial)
+                button->setMarked(row.material == material);
+            else
+                button->setHeld(paused);
+        }
+        shownMaterial_ = material;
+        shownPaused_ = paused;
+    }
+    if (all || radius != shownRadius_) {
+        for (const BrushSizeRow& row : brushSizeRows())
+            brushSizeButton(row)->setHeld(row.radius == radius);
+        shownRadius_ = radius;
+    }
+    if (all || rainThreshold != shownRainThreshold_) {
+        // Shown as far as the slider reaches; the World keeps its own value.
+        const QSignalBlocker quiet(ScrollBar1);
+        ScrollBar1->setValue(rainThreshold);
+        shownRainThreshold_ = rainThreshold;
+    }
+}
+
 void Twd_main::DXTimer1Timer() {
+    if (!isPaused(world_)) ++ticks_;
     tick(world_, DXDraw1->surface(), pixels_);
+    followChoices();
     Label1->setText(QString::fromStdString(frameRateLabel(world_, DXTimer1->frameRate())));
 }
 
@@ -288,6 +361,7 @@ void Twd_main::brushSizeClick(const BrushSizeRow& row) {
     for (const BrushSizeRow& other : brushSizeRows())
         brushSizeButton(other)->setHeld(false);
     brushSizeButton(row)->setHeld(true);
+    shownRadius_ = row.radius;
 }
 
 void Twd_main::paletteClick(const PaletteRow& row) {
@@ -299,6 +373,7 @@ void Twd_main::paletteClick(const PaletteRow& row) {
         togglePause(world_);
         break;
     }
+    followChoices();
 }
 
 void Twd_main::SpeedButton2MouseDown(Qt::MouseButton button) {
@@ -307,6 +382,7 @@ void Twd_main::SpeedButton2MouseDown(Qt::MouseButton button) {
 
 void Twd_main::ScrollBar1Change(int position) {
     setRainThreshold(world_, position);
+    shownRainThreshold_ = position;
 }
 
 void Twd_main::Label1Click() {

@@ -27,14 +27,14 @@ check() {
     fi
 }
 
-check "--help" 0 out "Použití: granulix [volby]"
-check "-h" 0 out "Použití: granulix [volby]"
+check "--help" 0 out "Použití: granulix [volby] [soubor.granulix]"
+check "-h" 0 out "Použití: granulix [volby] [soubor.granulix]"
 check "--version" 0 out "Granulix 1.0"
 check "-v" 0 out "Granulix 1.0"
 # Qt's own options are let through to Qt, not refused.
 check "-platform offscreen --version" 0 out "Granulix 1.0"
 check "--bogus" 2 err "granulix: neznámá volba 'bogus' (viz granulix --help)"
-check "extra" 2 err "granulix: nečekaný argument 'extra' (viz granulix --help)"
+check "a.granulix b.granulix" 2 err "granulix: otevřít jde jen jedno uložené pole, ne 2 (viz granulix --help)"
 
 
 "$program" --help 2>/dev/null | grep -q -- "-v, --version" || {

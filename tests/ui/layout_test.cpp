@@ -36,16 +36,26 @@ const Placement kPlacements[] = {
     {"StatusBar1",    "wd_main",    0, 451, 687,  19, nullptr},
     {"ToolButton1",   "ToolBar1",   0,   2,  25,  22, nullptr},
     {"ToolButton2",   "ToolBar1",  25,   2,   8,  22, nullptr},
-    {"ToolButton3",   "ToolBar1",  33,   2,  25,  22, nullptr},
-    {"ToolButton4",   "ToolBar1",  58,   2,  25,  22, nullptr},
-    {"ToolButton6",   "ToolBar1",  83,   2,  25,  22, nullptr},
-    {"ToolButton7",   "ToolBar1", 108,   2,  25,  22, nullptr},
-    {"ToolButton8",   "ToolBar1", 133,   2,  25,  22, nullptr},
-    {"ToolButton9",   "ToolBar1", 158,   2,  25,  22, nullptr},
-    {"ToolButton10",  "ToolBar1", 183,   2,  25,  22, nullptr},
+    {"ToolButton3",   "ToolBar1",  33,   2,  25,  22, "Štětec 1"},
+    {"ToolButton4",   "ToolBar1",  58,   2,  25,  22, "Štětec 2"},
+    {"ToolButton6",   "ToolBar1",  83,   2,  25,  22, "Štětec 4"},
+    {"ToolButton7",   "ToolBar1", 108,   2,  25,  22, "Štětec 8"},
+    {"ToolButton8",   "ToolBar1", 133,   2,  25,  22, "Štětec 16"},
+    {"ToolButton9",   "ToolBar1", 158,   2,  25,  22, "Štětec 24"},
+    {"ToolButton10",  "ToolBar1", 183,   2,  25,  22, "Štětec 32"},
     {"info",          "ToolBar1", 208,   2, 129,  22, nullptr},
     {"Label1",        "ToolBar1", 337,   2, 113,  22, nullptr},
     {"ToolButton5",   "ToolBar1", 450,   2,   8,  22, nullptr},
+    {"undoButton",    "ToolBar1", 458,   2,  25,  22, "Zpět (Ctrl+Z)"},
+    {"redoButton",    "ToolBar1", 483,   2,  25,  22, "Znovu (Ctrl+Shift+Z)"},
+    {"clearButton",   "ToolBar1", 508,   2,  25,  22, "Vyčistit pole (Delete)"},
+    {"stepButton",    "ToolBar1", 533,   2,  25,  22, "Jeden krok při pauze (.)"},
+    {"kitSeparator1", "ToolBar1", 558,   2,   8,  22, nullptr},
+    {"saveButton",    "ToolBar1", 566,   2,  25,  22, "Uložit pole (Ctrl+S)"},
+    {"openButton",    "ToolBar1", 591,   2,  25,  22, "Otevřít pole (Ctrl+O)"},
+    {"screenshotButton", "ToolBar1", 616, 2,  25,  22, "Snímek obrazovky (F12)"},
+    {"kitSeparator2", "ToolBar1", 641,   2,   8,  22, nullptr},
+    {"helpButton",    "ToolBar1", 649,   2,  25,  22, "Nápověda (F1)"},
     {"SpeedButton1",  "Panel4",     8,   8,  41,  41, "Zeď"},
     {"SpeedButton2",  "Panel4",    56,   8,  41,  41, "Kytka"},
     {"SpeedButton17", "Panel4",   104,   8,  41,  41, "Vosk bílý"},
@@ -143,9 +153,11 @@ TEST_F(LayoutTest, ToolBarHasCheckButtonsPushButtonsAndNoCaptions) {
     const struct {
         const char* name;
         bool check;
-    } kinds[] = {{"ToolButton1", true},  {"ToolButton3", true},  {"ToolButton4", true},
-                 {"ToolButton6", false}, {"ToolButton7", false}, {"ToolButton8", false},
-                 {"ToolButton9", false}, {"ToolButton10", false}};
+    } kinds[] = {
+        {"ToolButton1", true},  {"ToolButton3", true},  {"ToolButton4", true},       {"ToolButton6", false},
+        {"ToolButton7", false}, {"ToolButton8", false}, {"ToolButton9", false},      {"ToolButton10", false},
+        {"undoButton", false},  {"redoButton", false},  {"clearButton", false},      {"stepButton", false},
+        {"saveButton", false},  {"openButton", false},  {"screenshotButton", false}, {"helpButton", false}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         auto* b = control<QToolButton>(k.name);
@@ -201,14 +213,15 @@ TEST_F(LayoutTest, StatusBarHasTwoCreditPanels) {
     }
 }
 
-// The window has no keyboard commands: no key, after however many presses of Tab, clicks a button, moves
-// the slider or lifts the brush size shown as held down.
-TEST_F(LayoutTest, KeysCommandNothing) {
+// Keys that are no command of the window (Space pauses and the digits pick the brush: see the kit's
+// tests): none, after however many presses of Tab, clicks a button, moves the slider or lifts the
+// brush size shown as held down.
+TEST_F(LayoutTest, KeysThatAreNoCommandDoNothing) {
     clickOn("ToolButton7"); // radius 8: a push button, held down by the program
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Down,
-                            Qt::Key_Up,    Qt::Key_PageDown, Qt::Key_End,   Qt::Key_Tab};
+    const Qt::Key keys[] = {Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Down, Qt::Key_Up,
+                            Qt::Key_PageDown, Qt::Key_End,   Qt::Key_Left, Qt::Key_Tab};
     for (int tabs = 0; tabs < 60; ++tabs) {
         for (const Qt::Key key : keys) {
             SCOPED_TRACE(::testing::Message()

@@ -35,6 +35,10 @@ const PictureCase kPictures[] = {
     {"ToolButton6",   "tool_size_4",      16}, {"ToolButton7",   "tool_size_8",      16},
     {"ToolButton8",   "tool_size_16",     16}, {"ToolButton9",   "tool_size_24",     16},
     {"ToolButton10",  "tool_size_32",     16},
+    {"undoButton",    "tool_undo",        16}, {"redoButton",    "tool_redo",        16},
+    {"clearButton",   "tool_clear",       16}, {"stepButton",    "tool_step",        16},
+    {"saveButton",    "tool_save",        16}, {"openButton",    "tool_open",        16},
+    {"screenshotButton", "tool_screenshot", 16}, {"helpButton",  "tool_help",        16},
     {"SpeedButton1",  "brick_wall",       32}, {"SpeedButton2",  "flower",           32},
     {"SpeedButton17", "candle_white",     32}, {"SpeedButton18", "candle_orange",    32},
     {"SpeedButton21", "fuse",             32}, {"SpeedButton20", "dynamite",         32},
@@ -67,8 +71,10 @@ TEST_F(PicturesTest, EveryButtonShowsThePictureOfItsChoice) {
 }
 
 TEST_F(PicturesTest, ToolBarPicturesFillTheirSixteenPixels) {
-    for (const char* name : {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton6", "ToolButton7",
-                             "ToolButton8", "ToolButton9", "ToolButton10"}) {
+    for (const char* name :
+         {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton6", "ToolButton7", "ToolButton8",
+          "ToolButton9", "ToolButton10", "undoButton", "redoButton", "clearButton", "stepButton",
+          "saveButton", "openButton", "screenshotButton", "helpButton"}) {
         SCOPED_TRACE(name);
         const QImage picture = button(name)->icon().pixmap(16, 16).toImage();
         EXPECT_EQ(picture.size(), QSize(16, 16));

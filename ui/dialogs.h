@@ -1,0 +1,31 @@
+// What the window asks the player in dialogs of their own: which file to open or save to, and the
+// message of a failure. The program shows the platform's dialogs; a test puts its own answers in their
+// place, since a modal dialog would wait for a player.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace granulix::ui {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The file the player picks, or an empty string when they cancel.
+    virtual QString openPath(QWidget* parent) = 0;
+    virtual QString savePath(QWidget* parent) = 0;
+    virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
+};
+
+// The platform's file dialogs, filtered to saved fields and starting where the last one ended, and a
+// warning box.
+std::unique_ptr<Dialogs> platformDialogs();
+
+// The file-name filter of saved fields.
+inline constexpr const char* kFieldFileFilter = "Granulix (*.granulix)";
+inline constexpr const char* kFieldFileSuffix = "granulix";
+
+} // namespace granulix::ui

@@ -1,0 +1,32 @@
+// The small help over the drawing surface: every key of the window and what it does, and what undo
+// gives back. F1 or the help button shows and hides it; a click on it hides it too.
+#pragma once
+
+#include <QFrame>
+
+#include <span>
+
+namespace granulix::ui {
+
+struct HelpRow {
+    const char* keys;
+    const char* what;
+};
+
+// The keys as the help lists them.
+std::span<const HelpRow> helpRows();
+
+class HelpOverlay : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit HelpOverlay(QWidget* parent);
+
+    // The whole text shown, for a reader that cannot look.
+    QString plainText() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+} // namespace granulix::ui

@@ -1,0 +1,197 @@
+// The window's player kit: the actions of the kit's buttons and of the keys, undo and redo, saved fields
+// and screenshots.
+#include "simulation/input.h"
+#include "tools/field_file.h"
+#include "ui/brush_timer.h"
+#include "ui/dialogs.h"
+#include "ui/help_overlay.h"
+#include "ui/screenshot.h"
+#include "ui/surface_widget.h"
+#include "ui/wd_hlavni_okno.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTimer>
+
+namespace granulix::ui {
+
+namespace {
+
+QString czech(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// The platform's keys for a standard command, and then `more` that it does not already have.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QList<QKeySequence>& more = {}) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    for (const QKeySequence& extra : more)
+        if (!keys.contains(extra)) keys << extra;
+    return keys;
+}
+
+} // namespace
+
+Twd_main::~Twd_main() = default;
+
+void Twd_main::buildShortcuts() {
+    addShortcut("pauseAction", {QKeySequence(Qt::Key_Space)}, [this] { pauseKey(); });
+    addShortcut("stepAction", {QKeySequence(Qt::Key_Period), QKeySequence(Qt::Key_Right)},
+                [this] { stepAction(); });
+    addShortcut("clearAction", standardKeys(QKeySequence::Delete), [this] { clearAction(); });
+    addShortcut("undoAction", standardKeys(QKeySequence::Undo), [this] { undoAction(); });
+    addShortcut("redoAction",
+                standardKeys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                  QKeySequence(Qt::CTRL | Qt::Key_Y)}),
+                [this] { redoAction(); });
+    addShortcut("saveAction", standardKeys(QKeySequence::Save), [this] { saveAction(); });
+    addShortcut("openAction", standardKeys(QKeySequence::Open), [this] { openAction(); });
+    addShortcut("screenshotAction", {QKeySequence(Qt::Key_F12)}, [this] { screenshotAction(); });
+    addShortcut("helpAction", standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
+                [this] { helpAction(); });
+    addShortcut("quitAction", standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+                [this] { close(); });
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7};
+    for (int index = 0; index < static_cast<int>(brushSizeRows().size()); ++index) {
+        const QByteArray name = "brushSizeAction" + QByteArray::number(index + 1);
+        addShortcut(name.constData(), {QKeySequence(digits[index])}, [this, index] { brushSizeKey(index); });
+    }
+}
+
+QAction* Twd_main::addShortcut(const char* name, const QList<QKeySequence>& keys,
+                               std::function<void()> handler) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    // Wherever the focus is in the window.
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, std::move(handler));
+    return action;
+}
+
+void Twd_main::kitClick(KitAction action) {
+    switch (action) {
+    case KitAction::Undo:
+        return undoAction();
+    case KitAction::Redo:
+        return redoAction();
+    case KitAction::Clear:
+        return clearAction();
+    case KitAction::Step:
+        return stepAction();
+    case KitAction::Save:
+        return saveAction();
+    case KitAction::Open:
+        return openAction();
+    case KitAction::Screenshot:
+        return screenshotAction();
+    case KitAction::Help:
+        return helpAction();
+    }
+}
+
+void Twd_main::pauseKey() {
+    togglePause(world_);
+    followChoices();
+}
+
+void Twd_main::brushSizeKey(int index) {
+    brushSizeClick(brushSizeRows()[static_cast<size_t>(index)]);
+}
+
+void Twd_main::undoAction() {
+    if (!history_.undo(world_)) return showStatus(czech("Není co vrátit."));
+    followPainting();
+    followChoices();
+    showStatus(czech("Vráceno zpět."));
+}
+
+void Twd_main::redoAction() {
+    if (!history_.redo(world_)) return showStatus(czech("Není co znovu provést."));
+    followPainting();
+    followChoices();
+    showStatus(czech("Znovu provedeno."));
+}
+
+void Twd_main::clearAction() {
+    history_.beforeAction(world_);
+    clearField(world_);
+    showStatus(czech("Pole vyčištěno."));
+}
+
+void Twd_main::stepAction() {
+    if (!isPaused(world_)) return showStatus(czech("Krok jde jen při pauze (mezerník)."));
+    history_.beforeAction(world_);
+    stepOnce(world_, DXDraw1->surface(), pixels_);
+    ++ticks_;
+}
+
+void Twd_main::saveAction() {
+    const QString path = dialogs_->savePath(this);
+    if (!path.isEmpty()) saveTo(path);
+}
+
+void Twd_main::openAction() {
+    const QString path = dialogs_->openPath(this);
+    if (!path.isEmpty()) openFrom(path);
+}
+
+bool Twd_main::saveTo(const QString& path) {
+    const std::string error = tools::saveField(QFile::encodeName(path).toStdString(), world_, ticks_);
+    if (!error.empty()) {
+        dialogs_->showError(this, czech("Pole nelze uložit"), QString::fromStdString(error));
+        return false;
+    }
+    showStatus(czech("Uloženo do %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+bool Twd_main::openFrom(const QString& path) {
+    // The history records the field as it was only once the file is known to be good.
+    const std::string error =
+        tools::loadFieldAsAction(QFile::encodeName(path).toStdString(), world_, history_, &ticks_);
+    if (!error.empty()) {
+        dialogs_->showError(this, czech("Pole nelze otevřít"), QString::fromStdString(error));
+        return false;
+    }
+    followPainting();
+    followChoices();
+    showStatus(czech("Otevřeno: %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void Twd_main::screenshotAction() {
+    const Screenshot shot = saveScreenshot(*DXDraw1, QDateTime::currentDateTime());
+    if (!shot.error.isEmpty()) {
+        dialogs_->showError(this, czech("Snímek nelze uložit"), shot.error);
+        return;
+    }
+    showStatus(czech("Snímek uložen do %1").arg(QDir::toNativeSeparators(shot.path)));
+}
+
+void Twd_main::helpAction() {
+    help_->setVisible(!help_->isVisible());
+    if (help_->isVisible()) help_->raise();
+}
+
+void Twd_main::setDialogs(std::unique_ptr<Dialogs> dialogs) {
+    dialogs_ = std::move(dialogs);
+}
+
+QString Twd_main::statusMessage() const {
+    return statusText_->text();
+}
+
+void Twd_main::showStatus(const QString& message) {
+    statusText_->setText(message);
+    statusText_->setToolTip(message); // a long path may not fit
+    statusPanel_->show();
+    statusTimer_->start();
+}
+
+} // namespace granulix::ui
