@@ -21,6 +21,7 @@
 
 namespace {
 
+using granulix::MemorySurface;
 using namespace granulix::tools;
 
 constexpr const char* kUsage = "usage: granulix-sim-node [SCRIPT]\n"
