@@ -111,7 +111,7 @@ serve-web: web
 test-web: build web
 	@scripts/ensure-packages.sh $(WEB_TEST_PACKAGES)
 	@command -v npm >/dev/null || scripts/ensure-packages.sh npm
-	$(EMSCRIPTEN_ENV) cmake --build $(BUILD_WASM) -j $(JOBS) --target granulix-sim granulix-tick-speed
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD_WASM) -j $(JOBS) --target granulix-sim-node granulix-tick-speed
 	cd web && npm ci --no-audit --no-fund
 	ctest --test-dir $(BUILD_WASM) --output-on-failure
 

@@ -1,8 +1,9 @@
-// The same scenes through the native granulix-sim and its wasm build under node: every dump, frame hash
-// and frame file, the error output and the exit status must be the same, byte for byte. The scenes are
-// the demonstration scenes, the tools' golden scenes, the benchmarks' busy and burning fields, and
-// crowded scenes made here from a fixed seed (every material, fire, explosions, raining clouds, strokes
-// with every button, far off the surface too).
+// The same scenes through the native granulix-sim and the scene player built for node: every dump and
+// frame hash, the error output and the exit status must be the same, byte for byte, and every frame the
+// same, pixel for pixel (the native tool writes PNG files, the node one PPM files under the same names).
+// The scenes are the demonstration scenes, the tools' golden scenes, the benchmarks' busy and burning
+// fields, and crowded scenes made here from a fixed seed (every material, fire, explosions, raining clouds,
+// strokes with every button, far off the surface too).
 //
 // usage: node determinism.mjs WASM_SIM_JS NATIVE_SIM SOURCE_DIR
 import { describe, it } from 'node:test';
@@ -12,6 +13,7 @@ import { createHash } from 'node:crypto';
 import { mkdtempSync, openSync, closeSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { inflateSync } from 'node:zlib';
 
 const [wasmSim, nativeSim, sourceDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 if (process.argv.length !== 5) {
@@ -63,6 +65,75 @@ function digest(file) {
   return createHash('sha256').update(readFileSync(file)).digest('hex');
 }
 
+// A PNG file as the native tool writes it (8-bit RGB, not interlaced): its size and its pixels as R, G, B
+// bytes, row by row from the top. libpng picks a filter for each row; the demonstration scenes' frames
+// between them use all five.
+export function decodePng(bytes) {
+  const signature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+  assert.ok(bytes.subarray(0, 8).equals(signature), 'not a PNG file');
+  let width = 0;
+  let height = 0;
+  const idat = [];
+  for (let at = 8; at + 8 <= bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      assert.deepEqual([...data.subarray(8, 13)], [8, 2, 0, 0, 0], 'not an 8-bit RGB PNG without interlacing');
+    } else if (type === 'IDAT') idat.push(data);
+    at += 12 + length;
+  }
+  const filtered = inflateSync(Buffer.concat(idat));
+  const stride = 3 * width;
+  assert.equal(filtered.length, height * (stride + 1), 'the PNG holds too few or too many bytes');
+  const rgb = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = filtered[y * (stride + 1)];
+    const row = filtered.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const at = y * stride;
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= 3 ? rgb[at + i - 3] : 0;
+      const up = y > 0 ? rgb[at - stride + i] : 0;
+      const upLeft = y > 0 && i >= 3 ? rgb[at - stride + i - 3] : 0;
+      let predicted;
+      if (filter === 0) predicted = 0;
+      else if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      } else assert.fail(`row ${y} has the unknown filter ${filter}`);
+      rgb[at + i] = (row[i] + predicted) & 0xff;
+    }
+  }
+  return { width, height, rgb };
+}
+
+// A binary PPM file ("P6", 255 levels) as the node scene player writes it.
+export function decodePpm(bytes) {
+  const header = /^P6\n(\d+) (\d+)\n255\n/.exec(bytes.toString('latin1', 0, 32));
+  assert.ok(header, 'not a binary PPM file');
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const rgb = bytes.subarray(header[0].length);
+  assert.equal(rgb.length, 3 * width * height, 'the PPM holds too few or too many bytes');
+  return { width, height, rgb };
+}
+
+// Fails at the first pixel where the two frames differ, naming it.
+export function assertSameFrame(name, native, wasm) {
+  assert.ok(native.width > 0 && native.height > 0, `${name} is empty`);
+  assert.deepEqual([wasm.width, wasm.height], [native.width, native.height], `${name}: another size`);
+  if (wasm.rgb.equals(native.rgb)) return;
+  const i = Math.floor(wasm.rgb.findIndex((byte, at) => byte !== native.rgb[at]) / 3);
+  const pixel = (rgb) => [...rgb.subarray(3 * i, 3 * i + 3)].join(',');
+  assert.fail(`${name}: pixel (${i % native.width}, ${Math.floor(i / native.width)}) is ` +
+              `${pixel(wasm.rgb)} in wasm, ${pixel(native.rgb)} natively`);
+}
+
 // Plays `script` with one program in a folder of its own; what it printed and wrote, as digests.
 function play(command, args, script, folder) {
   const out = path.join(folder, '.stdout');
@@ -73,9 +144,6 @@ function play(command, args, script, folder) {
   closeSync(outFd);
   closeSync(errFd);
   if (run.error) throw run.error;
-  const files = {};
-  for (const name of readdirSync(folder).sort())
-    if (!name.startsWith('.')) files[name] = digest(path.join(folder, name));
   return {
     status: run.status,
     signal: run.signal,
@@ -85,11 +153,12 @@ function play(command, args, script, folder) {
     // the wasm build shows how far a long command has got there; that line, cleared at its end, is no
     // output of the scene.
     stderr: readFileSync(err, 'utf8').replace(/\r[^\r\n]*\r\x1b\[K/g, ''),
-    files,
+    files: readdirSync(folder).filter((name) => !name.startsWith('.')).sort(),
   };
 }
 
-function compare(name, text, status = 0) {
+// `more` looks further at the two folders before they go.
+function compare(name, text, status = 0, more = () => {}) {
   const work = mkdtempSync(path.join(os.tmpdir(), 'granulix-determinism-'));
   try {
     const script = path.join(work, `${name}.scene`);
@@ -101,6 +170,10 @@ function compare(name, text, status = 0) {
     assert.equal(native.status, status, `native granulix-sim on ${name}: ${native.stderr}`);
     assert.ok(native.stdoutBytes > 0, `${name} printed nothing`);
     assert.deepEqual(wasm, native);
+    for (const frame of native.files)
+      assertSameFrame(frame, decodePng(readFileSync(path.join(nativeDir, frame))),
+                      decodePpm(readFileSync(path.join(wasmDir, frame))));
+    more(nativeDir, wasmDir);
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
@@ -125,4 +198,38 @@ describe('wasm granulix-sim plays as the native one', () => {
     it(`crowded scene ${seed}`, () => compare(`crowded-${seed}`, crowdedScene(seed, 6)));
 
   it('a faulty script', () => compare('faulty', 'tick 2\nframehash\nrain 51\ntick\n', 2));
+});
+
+describe('frames are compared pixel for pixel', () => {
+  // Walls, sand, water and fire: frames with plain and busy rows, which libpng stores with several of its
+  // row filters.
+  const scene =
+    'rect 60 250 360 255 1\nrect 90 60 150 120 2\nrect 220 100 330 160 7\ntick 30\nframe a.png\n' +
+    'rect 50 200 60 210 28\ntick 9\nframe b.png\nframehash\n';
+
+  it('finds the frames the same', () =>
+    compare('frames', scene, 0, (nativeDir) => {
+      for (const frame of ['a.png', 'b.png']) {
+        const native = decodePng(readFileSync(path.join(nativeDir, frame)));
+        assert.ok(new Set(native.rgb).size > 2, `${frame} is plain`);
+      }
+    }));
+
+  // One colour channel of one pixel off by one: the first pixel, one in the middle and the last.
+  for (const [x, y, channel] of [[0, 0, 0], [7, 100, 1], [424, 304, 2]])
+    it(`catches one pixel off at (${x}, ${y})`, () =>
+      compare('one-pixel', scene, 0, (nativeDir, wasmDir) => {
+        const native = decodePng(readFileSync(path.join(nativeDir, 'b.png')));
+        const wasm = decodePpm(readFileSync(path.join(wasmDir, 'b.png')));
+        assertSameFrame('b.png', native, wasm);
+        wasm.rgb[3 * (y * wasm.width + x) + channel] ^= 1;
+        assert.throws(() => assertSameFrame('b.png', native, wasm), new RegExp(`pixel \\(${x}, ${y}\\)`));
+      }));
+
+  it('catches a frame of another size', () =>
+    compare('other-size', scene, 0, (nativeDir) => {
+      const native = decodePng(readFileSync(path.join(nativeDir, 'a.png')));
+      const cut = { width: native.width, height: native.height - 1, rgb: native.rgb.subarray(3 * native.width) };
+      assert.throws(() => assertSameFrame('a.png', native, cut), /another size/);
+    }));
 });
