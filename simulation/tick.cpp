@@ -41,12 +41,22 @@ struct Sweep {
     const WorkingCopy& copyOf(int32_t m) const { return copies[materialEntry(m)]; }
 };
 
+// The move of a moving cell that nothing reacted with, out of line with the whole move inlined into
+// it, so the sweep's loop saves no registers for it.
+[[gnu::noinline, gnu::flatten]] void justMove(World& world, Cell& cell, int32_t x, int32_t y,
+                                              const Motion& motion) {
+    moveStep(world, cell, x, y, motion);
+}
+
 // The turn of `cell`, the cell at (x, y): it reacts with its neighbours, then acts as the material it
 // held when its turn began (`self`), even if a reaction has changed it. Inlined into the visit (with
 // the look of a fire into its cross): without both, 14 % more instructions on tick_busy, 9 % on
 // tick_inferno.
 [[gnu::always_inline]] inline void takeTurn(World& world, const WorkingCopy& self, Cell& cell, int32_t x,
                                             int32_t y) {
+    // No neighbour can react with this moving cell, so it just moves: the turn of most cells in a busy field.
+    if (self.kind == kMoving && !reactionMayBeDue(cell, self.reactionRow)) [[likely]]
+        return justMove(world, cell, x, y, self.motion);
     reactionPass(world, cell, self.reactionRow);
     // Moving cells are tested for first, before the table of the other kinds: tick_busy −11 %.
     // clang-format off
