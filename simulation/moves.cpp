@@ -45,9 +45,9 @@ bool moveInto(Cell& cell, Cell& target, bool carryReach, bool falling) {
 
 // Nowhere to go: the cell changes places with the one below when that one is lighter. Only material
 // and timer change places.
-void settleByWeight(const World& world, Cell& cell, bool falling) {
+template <typename WeightOf> void settleByWeight(const WeightOf& weightOf, Cell& cell, bool falling) {
     Cell& below = cellBeside(cell, 0, 1);
-    if (world.material(below.material).weight < world.material(cell.material).weight) {
+    if (weightOf(below.material) < weightOf(cell.material)) {
         std::swap(cell.material, below.material);
         std::swap(cell.timer, below.timer);
         if (falling) cell.moved = below.moved = 1;
@@ -110,11 +110,31 @@ bool moveNearEdge(Cell& cell, int32_t x, int32_t y, const Motion& motion) {
 
 } // namespace detail
 
-void moveStep(const World& world, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
+namespace {
+
+template <typename WeightOf>
+void moveWeighing(const WeightOf& weightOf, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
     // Every target inside the grid: the cell at least the span away from every edge.
     const bool moved = bothWithin(x, y, motion.span, motion.room) ? detail::moveInside(cell, x, motion)
                                                                   : detail::moveNearEdge(cell, x, y, motion);
-    if (!moved) settleByWeight(world, cell, motion.falling);
+    if (!moved) settleByWeight(weightOf, cell, motion.falling);
+}
+
+} // namespace
+
+void moveStep(const World& world, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
+    moveWeighing([&world](int32_t m) { return world.material(m).weight; }, cell, x, y, motion);
+}
+
+ScreenedWeights screenedWeights(const World& world) {
+    ScreenedWeights weights{};
+    for (size_t m = 0; m < weights.size(); ++m)
+        weights[m] = world.material(static_cast<int32_t>(m)).weight;
+    return weights;
+}
+
+void moveScreened(const ScreenedWeights& weights, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
+    moveWeighing([&weights](int32_t m) { return weights[static_cast<uint8_t>(m)]; }, cell, x, y, motion);
 }
 
 } // namespace granulix

@@ -42,6 +42,16 @@ Motion motionOf(int32_t step, bool flows);
 // catalogue's weights. Needs 1 <= x, y <= 999.
 void moveStep(const World& world, Cell& cell, int32_t x, int32_t y, const Motion& motion);
 
+// The weights by material for moves whose cell and the one below it are known to hold numbers within
+// 0..100 (the reaction screen has just read them): indexed by the number's low byte, which takes no
+// clamp and stays inside the table whatever the number; past 100 the entries hold the stand-in's
+// weight.
+using ScreenedWeights = std::array<int32_t, 256>;
+ScreenedWeights screenedWeights(const World& world);
+
+// moveStep for a cell whose number and the number below it lie within 0..100, weighed by `weights`.
+void moveScreened(const ScreenedWeights& weights, Cell& cell, int32_t x, int32_t y, const Motion& motion);
+
 namespace detail {
 
 // The tries of the move, for a cell whose targets all lie inside the grid, without checking them, and
