@@ -15,7 +15,7 @@ Motion motionOf(int32_t step, bool flows) {
                          : magnitude <= kGridLast / 2 ? static_cast<int32_t>(magnitude)
                                                       : kGridSize;
     const auto offset = [](int64_t dx, int64_t dy) {
-        return static_cast<std::ptrdiff_t>(dx * kGridSize + dy);
+        return static_cast<std::ptrdiff_t>((dx * kGridSize + dy) * static_cast<int64_t>(sizeof(Cell)));
     };
     const uint32_t room = span <= kGridLast / 2 ? static_cast<uint32_t>(kGridLast - 2 * span) : 0;
     return {step,
@@ -45,9 +45,9 @@ bool moveInto(Cell& cell, Cell& target, bool carryReach, bool falling) {
 
 // Nowhere to go: the cell changes places with the one below when that one is lighter. Only material
 // and timer change places.
-void settleByWeight(const World& world, Cell& cell, bool falling) {
+template <typename WeightOf> void settleByWeight(const WeightOf& weightOf, Cell& cell, bool falling) {
     Cell& below = cellBeside(cell, 0, 1);
-    if (world.material(below.material).weight < world.material(cell.material).weight) {
+    if (weightOf(below.material) < weightOf(cell.material)) {
         std::swap(cell.material, below.material);
         std::swap(cell.timer, below.timer);
         if (falling) cell.moved = below.moved = 1;
@@ -58,7 +58,9 @@ void settleByWeight(const World& world, Cell& cell, bool falling) {
 // zero exactly then. A sideways target counts here even where it may not be taken; the tries refuse it.
 // Asked before the tries, so a cell in a crowded field settles at once: tick_busy −22 %.
 bool anyTargetFree(const Cell& cell, const Motion& motion) {
-    const auto numberAt = [&cell](std::ptrdiff_t to) { return static_cast<uint32_t>((&cell)[to].material); };
+    const auto numberAt = [&cell](std::ptrdiff_t to) {
+        return static_cast<uint32_t>(targetAt(cell, to).material);
+    };
     const auto& to = motion.targets;
     const auto lesser = [](uint32_t a, uint32_t b) { return a < b ? a : b; };
     const uint32_t least = lesser(lesser(lesser(numberAt(to[0]), numberAt(to[1])), numberAt(to[2])),
@@ -66,10 +68,12 @@ bool anyTargetFree(const Cell& cell, const Motion& motion) {
     return least == 0;
 }
 
-// The tries of a move inside the grid that found a free target; false when none is open.
-bool moveToFreeTarget(Cell& cell, int32_t x, const Motion& motion) {
+// The tries of a move inside the grid that found a free target; false when none is open. Out of line,
+// so a cell that finds every target taken (most of them, in a crowded field) settles without saving the
+// registers the tries need: with the moving cells' own move (justMove) tick_busy −8 % instructions.
+[[gnu::noinline]] bool moveToFreeTarget(Cell& cell, int32_t x, const Motion& motion) {
     const auto moveBy = [&](int target) {
-        return moveInto(cell, (&cell)[motion.targets[target]], target == 0, motion.falling);
+        return moveInto(cell, targetAt(cell, motion.targets[target]), target == 0, motion.falling);
     };
     const auto occupied = [&cell](int32_t dx) { return cellBeside(cell, dx, 0).material != 0; };
     return moveBy(0) || moveBy(1) || moveBy(2) ||
@@ -106,11 +110,31 @@ bool moveNearEdge(Cell& cell, int32_t x, int32_t y, const Motion& motion) {
 
 } // namespace detail
 
-void moveStep(const World& world, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
+namespace {
+
+template <typename WeightOf>
+void moveWeighing(const WeightOf& weightOf, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
     // Every target inside the grid: the cell at least the span away from every edge.
     const bool moved = bothWithin(x, y, motion.span, motion.room) ? detail::moveInside(cell, x, motion)
                                                                   : detail::moveNearEdge(cell, x, y, motion);
-    if (!moved) settleByWeight(world, cell, motion.falling);
+    if (!moved) settleByWeight(weightOf, cell, motion.falling);
+}
+
+} // namespace
+
+void moveStep(const World& world, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
+    moveWeighing([&world](int32_t m) { return world.material(m).weight; }, cell, x, y, motion);
+}
+
+ScreenedWeights screenedWeights(const World& world) {
+    ScreenedWeights weights{};
+    for (size_t m = 0; m < weights.size(); ++m)
+        weights[m] = world.material(static_cast<int32_t>(m)).weight;
+    return weights;
+}
+
+void moveScreened(const ScreenedWeights& weights, Cell& cell, int32_t x, int32_t y, const Motion& motion) {
+    moveWeighing([&weights](int32_t m) { return weights[static_cast<uint8_t>(m)]; }, cell, x, y, motion);
 }
 
 } // namespace granulix

@@ -16,12 +16,21 @@ struct Motion {
     bool flows = false;
     int32_t span = 1; // how far the targets lie: max(|step|, 1), or 1001 (past the grid) above 500
     uint32_t room = kGridLast - 2; // a position p has every target inside when p - span <= room, unsigned
-    // The six targets in the order they are tried, as offsets from the moving cell in the grid:
+    // The six targets in the order they are tried, as offsets in bytes from the moving cell in the grid
+    // (a byte offset takes no multiplication by the cell's size at each try: see targetAt):
     // straight, one row, the first diagonal (down-left when falling, up-right when rising), sideways
     // each way, the other diagonal. A material that does not flow never moves sideways: its sideways
     // targets are the cell itself, which holds the material and so is never free.
     std::array<std::ptrdiff_t, 6> targets{};
 };
+
+// The cell `offset` bytes from `cell`, one of its targets.
+inline Cell& targetAt(Cell& cell, std::ptrdiff_t offset) {
+    return *reinterpret_cast<Cell*>(reinterpret_cast<char*>(&cell) + offset);
+}
+inline const Cell& targetAt(const Cell& cell, std::ptrdiff_t offset) {
+    return *reinterpret_cast<const Cell*>(reinterpret_cast<const char*>(&cell) + offset);
+}
 
 // The motion of a material that moves `step` rows at a time (weight / 10) and flows or not.
 Motion motionOf(int32_t step, bool flows);
@@ -32,6 +41,16 @@ Motion motionOf(int32_t step, bool flows);
 // it), the other diagonal; with none open, the cell settles through a lighter cell below, by the
 // catalogue's weights. Needs 1 <= x, y <= 999.
 void moveStep(const World& world, Cell& cell, int32_t x, int32_t y, const Motion& motion);
+
+// The weights by material for moves whose cell and the one below it are known to hold numbers within
+// 0..100 (the reaction screen has just read them): indexed by the number's low byte, which takes no
+// clamp and stays inside the table whatever the number; past 100 the entries hold the stand-in's
+// weight.
+using ScreenedWeights = std::array<int32_t, 256>;
+ScreenedWeights screenedWeights(const World& world);
+
+// moveStep for a cell whose number and the number below it lie within 0..100, weighed by `weights`.
+void moveScreened(const ScreenedWeights& weights, Cell& cell, int32_t x, int32_t y, const Motion& motion);
 
 namespace detail {
 

@@ -30,8 +30,9 @@ struct WorkingCopy {
 struct Sweep {
     World& world;
     std::array<WorkingCopy, kMaxMaterial + 2> copies; // the last entry stands for numbers outside 0..100
+    ScreenedWeights weights;                          // for the moves that follow the reaction screen
 
-    explicit Sweep(World& w) : world(w) {
+    explicit Sweep(World& w) : world(w), weights(screenedWeights(w)) {
         for (int32_t m = 0; m <= kMaxMaterial + 1; ++m) {
             const Tsur& record = w.material(m);
             copies[m] = {record.kind, record.color, w.reactionRow(m),
@@ -41,12 +42,25 @@ struct Sweep {
     const WorkingCopy& copyOf(int32_t m) const { return copies[materialEntry(m)]; }
 };
 
+// The move of a moving cell that nothing reacted with, out of line with the whole move inlined into
+// it, so the sweep's loop saves no registers for it. The screen has read the number below within
+// 0..100, and the cell still holds the material the turn began with, so the weights are screened ones.
+[[gnu::noinline, gnu::flatten]] void justMove(const ScreenedWeights& weights, Cell& cell, int32_t x,
+                                              int32_t y, const Motion& motion) {
+    moveScreened(weights, cell, x, y, motion);
+}
+
 // The turn of `cell`, the cell at (x, y): it reacts with its neighbours, then acts as the material it
 // held when its turn began (`self`), even if a reaction has changed it. Inlined into the visit (with
 // the look of a fire into its cross): without both, 14 % more instructions on tick_busy, 9 % on
 // tick_inferno.
-[[gnu::always_inline]] inline void takeTurn(World& world, const WorkingCopy& self, Cell& cell, int32_t x,
-                                            int32_t y) {
+[[gnu::always_inline]] inline void takeTurn(const Sweep& sweep, const WorkingCopy& self, Cell& cell,
+                                            int32_t x, int32_t y) {
+    // No neighbour can react with this moving cell, so it just moves: the turn of most cells in a busy
+    // field. With the tries out of line and the screened weights: tick_busy −18 % instructions.
+    if (self.kind == kMoving && !reactionMayBeDue(cell, self.reactionRow)) [[likely]]
+        return justMove(sweep.weights, cell, x, y, self.motion);
+    World& world = sweep.world;
     reactionPass(world, cell, self.reactionRow);
     // Moving cells are tested for first, before the table of the other kinds: tick_busy −11 %.
     // clang-format off
@@ -91,7 +105,7 @@ template <bool kPaused, typename Draw>
     if (cell.moved != 0 || kPaused)
         cell.moved = 0;
     else
-        takeTurn(sweep.world, self, cell, x, y);
+        takeTurn(sweep, self, cell, x, y);
 }
 
 // The sweep asks the memory for the cells a few columns ahead of it, a few rows before it gets there:
