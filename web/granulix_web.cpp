@@ -240,6 +240,10 @@ EMSCRIPTEN_KEEPALIVE const char* granulix_mouse_move(int x, int y) {
 EMSCRIPTEN_KEEPALIVE int granulix_is_painting() {
     return granulix::isPainting(game->world) ? 1 : 0;
 }
+// The material picked now, however it was picked: the page marks its button from this.
+EMSCRIPTEN_KEEPALIVE int granulix_selected() {
+    return game->world.state.selectedMaterial;
+}
 EMSCRIPTEN_KEEPALIVE int granulix_is_paused() {
     return granulix::isPaused(game->world) ? 1 : 0;
 }

@@ -82,6 +82,7 @@ function buildPalette() {
   }
   for (const row of controls.buttons) {
     const button = element('button', 'speed-button');
+    paletteButtons.push({ button, row });
     button.id = row.name;
     button.title = row.hint;
     if (!row.pause) button.dataset.material = row.material;
@@ -246,11 +247,24 @@ function showSurface() {
   context.putImageData(pixels.image, 0, 0);
 }
 
+// The palette shows what the World holds: the picked material's button marked, "Pauza" held while
+// paused. Read after every frame's work, so a pick or a pause from anywhere shows.
+const paletteButtons = [];
+function showPicks() {
+  const selected = module._granulix_selected();
+  const paused = module._granulix_is_paused() !== 0;
+  for (const { button, row } of paletteButtons) {
+    if (row.pause) button.classList.toggle('held', paused);
+    else button.classList.toggle('picked', row.material === selected);
+  }
+}
+
 const clock = new FrameClock();
 function animationFrame(now) {
   touches.poll(now);
   const work = clock.frame(now, module._granulix_is_painting() !== 0);
   if (work.stamps > 0) module._granulix_brush(work.stamps);
+  showPicks();
   if (work.tick) {
     module._granulix_tick();
     showSurface();

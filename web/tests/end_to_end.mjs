@@ -194,6 +194,25 @@ describe('the page', () => {
     assert.equal(palette.sizes, 8); // the brush and its seven sizes
   });
 
+  it('marks the picked material and holds "Pauza" while paused', async () => {
+    const marks = () =>
+      page.evaluate(() => ({
+        picked: [...document.querySelectorAll('.speed-button.picked')].map((b) => b.id),
+        held: document.getElementById('SpeedButton24').classList.contains('held'),
+      }));
+    // "Zeď" is picked at start.
+    await page.waitForFunction(() => document.querySelector('.speed-button.picked') !== null);
+    assert.deepEqual(await marks(), { picked: ['SpeedButton1'], held: false });
+    await page.click('#SpeedButton3'); // water
+    await page.waitForFunction(() => document.getElementById('SpeedButton3').classList.contains('picked'));
+    assert.deepEqual(await marks(), { picked: ['SpeedButton3'], held: false });
+    await page.click('#SpeedButton24');
+    await page.waitForFunction(() => document.getElementById('SpeedButton24').classList.contains('held'));
+    assert.deepEqual(await marks(), { picked: ['SpeedButton3'], held: true });
+    await page.click('#SpeedButton24');
+    await page.waitForFunction(() => !document.getElementById('SpeedButton24').classList.contains('held'));
+  });
+
   it('paints sand with the left button, which then falls', async () => {
     await page.click('#SpeedButton6');
     await page.click('#ToolButton6'); // brush of 4 rings
