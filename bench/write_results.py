@@ -166,6 +166,7 @@ def markdown(context, runs_in_order):
             against.append(f"{fast} {share} of {reference} ({speedup} x as fast)")
     if against:
         lines += ["", "Against the plain reference tick: " + "; ".join(against) + "."]
+    lines += ["", "The ticks of the browser build beside these: [web-results.md](web-results.md) (`make bench-web`)."]
     return "\n".join(lines) + "\n"
 
 

@@ -67,7 +67,9 @@ Median CPU time of 5 repetitions, the spread being their standard deviation over
 | reference_tick_inferno | 4.000 ms |  | 40.00 |
 | stamp_r1 | 20.0 ns |  | 0.0002 |
 
-Against the plain reference tick: tick_busy 0.40 of reference_tick_busy (2.50 x as fast); tick_inferno 0.50 of reference_tick_inferno (2.00 x as fast).'
+Against the plain reference tick: tick_busy 0.40 of reference_tick_busy (2.50 x as fast); tick_inferno 0.50 of reference_tick_inferno (2.00 x as fast).
+
+The ticks of the browser build beside these: [web-results.md](web-results.md) (`make bench-web`).'
 check "a run: results.md" "$expected" "$(cat results.md)"
 check "a run: nothing left beside it" "out results.md run.json" "$(ls -A | xargs)"
 
