@@ -21,7 +21,7 @@ std::vector<uint8_t> bytesOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(FieldFuzzReplay, SeedsAreTakenAndTheirDamagedCopiesReadWithoutHarm) {
+TEST(FieldFuzzReplay, SeedsAreTakenAndTheirDamagedCopiesAndKeptFindingsReadWithoutHarm) {
     FieldReader reader;
     std::vector<fs::path> seeds;
     for (const auto& entry : fs::directory_iterator(kSourceDir / "tests/fuzz/field_corpus"))
@@ -40,15 +40,13 @@ TEST(FieldFuzzReplay, SeedsAreTakenAndTheirDamagedCopiesReadWithoutHarm) {
             (void)readField(reader, changed);
         }
     }
-}
-
-// Every file under field_regressions/ is an input the fuzzer once failed on, kept as it was found.
-TEST(FieldFuzzReplay, InputsThatOnceFailedReadWithoutHarm) {
-    const fs::path folder = kSourceDir / "tests/fuzz/field_regressions";
-    if (!fs::is_directory(folder)) GTEST_SKIP() << "no input the fuzzer failed on has been kept yet";
-    FieldReader reader;
-    for (const auto& entry : fs::directory_iterator(folder))
-        (void)readField(reader, bytesOf(entry.path()));
+    // Every file under field_regressions/ is an input the fuzzer once failed on, kept as it was found.
+    const fs::path kept = kSourceDir / "tests/fuzz/field_regressions";
+    if (fs::is_directory(kept))
+        for (const auto& entry : fs::directory_iterator(kept)) {
+            SCOPED_TRACE(entry.path().filename().string());
+            (void)readField(reader, bytesOf(entry.path()));
+        }
 }
 
 } // namespace
