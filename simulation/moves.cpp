@@ -99,8 +99,11 @@ bool moveNearEdge(Cell& cell, int32_t x, int32_t y, const Motion& motion) {
             cell.material = 0;
             return true;
         }
+        // Inside the grid, the offsets are at most a grid's width: they fit any pointer difference.
         return insideGrid(x + dx, y + dy) &&
-               moveInto(cell, cellBeside(cell, dx, dy), carryReach, motion.falling);
+               moveInto(cell,
+                        cellBeside(cell, static_cast<std::ptrdiff_t>(dx), static_cast<std::ptrdiff_t>(dy)),
+                        carryReach, motion.falling);
     };
     const auto occupied = [&cell](int32_t dx) { return cellBeside(cell, dx, 0).material != 0; };
     return moveBy(0, d, true) || moveBy(0, s, false) || moveBy(-s, d, false) ||
