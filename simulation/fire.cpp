@@ -45,6 +45,7 @@ inline bool lookPassesOver(int32_t material) {
 // the far sides the cells past the grid's edge are not there to look at; towards the near sides the
 // targets stop at index 2, which takes the looks that would have gone further. A cross that lies whole
 // inside those bounds (nearly every fire's) is looked at without the clamps: tick_inferno −24 %.
+// Needs 1 <= reach <= kGridLast.
 void exposeCross(World& world, Cell& fire, int32_t x, int32_t y, int32_t reach) {
     const auto crossFits = [reach](int32_t at) { return at - reach >= 2 && at + reach <= kGridLast; };
     if (crossFits(x) && crossFits(y)) {
@@ -108,8 +109,10 @@ void fireStep(World& world, int32_t x, int32_t y) {
         return;
     }
 
-    // No reach goes past the grid's size.
-    exposeCross(world, fire, x, y, std::min(fire.reach, kGridLast));
+    // No reach goes past the grid's size; a fire with none looks at nothing.
+    const int32_t reach = std::min(fire.reach, kGridLast);
+    if (reach <= 0) return;
+    exposeCross(world, fire, x, y, reach);
 }
 
 } // namespace granulix
