@@ -76,7 +76,7 @@ $(BUILD_FUZZ)/build.ninja: | deps
 	      -DGRANULIX_FUZZ=ON -DGRANULIX_GUI=OFF -DGRANULIX_BENCH=OFF -DGRANULIX_WERROR=$(WERROR)
 
 build-fuzz: deps $(BUILD_FUZZ)/build.ninja
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target scene_fuzzer
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target scene_fuzzer field_fuzzer
 
 fuzz: build-fuzz
 	scripts/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
