@@ -19,29 +19,6 @@ namespace granulix::tools {
 
 namespace {
 
-constexpr uint8_t kMagic[8] = {'G', 'R', 'A', 'N', 'U', 'L', 'I', 'X'};
-// Magic, version, grid width and height, the state's length and the zlib stream's length.
-constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8 + 8;
-
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-void putU64(std::vector<uint8_t>& out, uint64_t v) {
-    putU32(out, static_cast<uint32_t>(v));
-    putU32(out, static_cast<uint32_t>(v >> 32));
-}
-uint32_t getU32(const uint8_t* at) {
-    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
-}
-uint64_t getU64(const uint8_t* at) {
-    return uint64_t{getU32(at)} | uint64_t{getU32(at + 4)} << 32;
-}
-
-std::string bytesText(uint64_t n) {
-    return std::to_string(n) + (n == 1 ? " bajt" : n >= 2 && n <= 4 ? " bajty" : " bajtů");
-}
-
 // The system's errors as a player reads them.
 std::string systemText(int fault) {
     switch (fault) {
@@ -113,12 +90,11 @@ std::string inflateExactly(std::span<const uint8_t> packed, std::vector<uint8_t>
     inflateEnd(&stream);
     switch (result) {
     case Z_STREAM_END:
-        if (produced != size)
-            return "je poškozený: data se rozbalí na " + bytesText(produced) + " místo " + bytesText(size);
+        if (produced != size) return unpackedLengthFault(produced, size);
         if (unread != 0) return "je poškozený: za komprimovanými daty zbývá " + bytesText(unread);
         return {};
     case kLonger:
-        return "je poškozený: data se rozbalí na víc než " + bytesText(size) + ", jak udává hlavička";
+        return unpackedLengthFault(size + 1, size);
     case Z_OK:
     case Z_BUF_ERROR:
         return "je zkrácený: komprimovaná data končí předčasně";
@@ -167,18 +143,13 @@ std::string readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks, DrawingSurface* surface) {
     const std::vector<uint8_t> state = encodeState(world, ticks, surface);
     uLongf packedSize = compressBound(static_cast<uLong>(state.size()));
-    std::vector<uint8_t> out(kHeaderBytes + packedSize);
+    std::vector<uint8_t> out(kFieldHeaderBytes + packedSize);
     // Only a lack of memory makes compress2 fail on a buffer of compressBound's size.
-    if (compress2(out.data() + kHeaderBytes, &packedSize, state.data(), static_cast<uLong>(state.size()),
+    if (compress2(out.data() + kFieldHeaderBytes, &packedSize, state.data(), static_cast<uLong>(state.size()),
                   Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::bad_alloc();
-    out.resize(kHeaderBytes + packedSize);
-    std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
-    putU32(header, kFieldFileVersion);
-    putU32(header, kGridSize);
-    putU32(header, kGridSize);
-    putU64(header, state.size());
-    putU64(header, packedSize);
+    out.resize(kFieldHeaderBytes + packedSize);
+    const std::vector<uint8_t> header = fieldFileHeader(state.size(), packedSize);
     std::copy(header.begin(), header.end(), out.begin());
     return out;
 }
@@ -189,42 +160,13 @@ namespace {
 // it once the file is known to be good, just before the World is written.
 std::string readFieldFile(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
                           DrawingSurface* surface, UndoHistory* history) {
-    if (bytes.empty()) return "soubor je prázdný";
-    const size_t magicSeen = std::min(bytes.size(), sizeof kMagic);
-    if (std::memcmp(bytes.data(), kMagic, magicSeen) != 0)
-        return "není to uložené pole Granulixu (chybí úvodní značka GRANULIX)";
-    if (bytes.size() < kHeaderBytes)
-        return "je zkrácený: hlavička má " + bytesText(kHeaderBytes) + ", soubor jen " +
-               bytesText(bytes.size());
-    const uint32_t version = getU32(bytes.data() + 8);
-    if (version > kFieldFileVersion)
-        return "uložila ho novější verze Granulixu (formát " + std::to_string(version) +
-               ", tato verze umí nejvýše " + std::to_string(kFieldFileVersion) + ")";
-    if (version == 0) return "je poškozený: verze formátu 0 neexistuje";
-    const uint32_t width = getU32(bytes.data() + 12), height = getU32(bytes.data() + 16);
-    if (width != kGridSize || height != kGridSize)
-        return "má nesmyslné rozměry pole " + std::to_string(width) + " × " + std::to_string(height) +
-               " (Granulix má " + std::to_string(kGridSize) + " × " + std::to_string(kGridSize) + ")";
-    const uint64_t stateSize = getU64(bytes.data() + 20);
-    const uint64_t packedSize = getU64(bytes.data() + 28);
-    if (stateSize > kMaxStateBytes)
-        return "má nesmyslnou velikost dat: " + bytesText(stateSize) + " po rozbalení (nejvýše " +
-               bytesText(kMaxStateBytes) + ")";
-    const uint64_t left = bytes.size() - kHeaderBytes;
-    if (packedSize > left)
-        return "je zkrácený: komprimovaných dat má být " + bytesText(packedSize) + ", v souboru je " +
-               bytesText(left);
-    if (packedSize < left) return "je poškozený: za daty je " + bytesText(left - packedSize) + " navíc";
+    FieldFileHeader header;
+    if (std::string fault = readFieldFileHeader(bytes, header); !fault.empty()) return fault;
     std::vector<uint8_t> state;
-    if (std::string fault = inflateExactly(bytes.subspan(kHeaderBytes), state, stateSize); !fault.empty())
+    if (std::string fault = inflateExactly(bytes.subspan(kFieldHeaderBytes), state, header.stateBytes);
+        !fault.empty())
         return fault;
-    if (history != nullptr) {
-        if (std::string fault = checkState(state, world); !fault.empty()) return "je poškozený: " + fault;
-        history->beforeAction(world);
-    }
-    if (std::string fault = decodeState(state, world, ticks, surface); !fault.empty())
-        return "je poškozený: " + fault;
-    return {};
+    return openFieldState(state, world, ticks, surface, history);
 }
 
 } // namespace

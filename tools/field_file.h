@@ -4,6 +4,7 @@
 
 #include "display/drawing_surface.h"
 #include "simulation/history.h"
+#include "tools/field_frame.h"
 #include "tools/scene_player.h"
 #include "world/world.h"
 
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace granulix::tools {
-
-// The file's own format version (its framing; the state inside carries its own).
-inline constexpr uint32_t kFieldFileVersion = 1;
-// The most bytes of state a file may unpack to: well above any real field, far below what would
-// trouble the machine, so a small file that claims or unpacks to more is refused.
-inline constexpr uint64_t kMaxStateBytes = 64u << 20;
-// The largest file that is read at all.
-inline constexpr uint64_t kMaxFieldFileBytes = 80u << 20;
 
 // The tick count `ticks` and the drawing surface's edge (`surface`) are those of encodeState and
 // decodeState (world/state_image.h): a front end that passes its surface gets a field that looks, tick by

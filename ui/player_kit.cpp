@@ -142,7 +142,8 @@ void Twd_main::openAction() {
 }
 
 bool Twd_main::saveTo(const QString& path) {
-    const std::string error = tools::saveField(QFile::encodeName(path).toStdString(), world_, ticks_);
+    const std::string error =
+        tools::saveField(QFile::encodeName(path).toStdString(), world_, ticks_, &DXDraw1->surface());
     if (!error.empty()) {
         dialogs_->showError(this, czech("Pole nelze uložit"), QString::fromStdString(error));
         return false;
@@ -153,8 +154,8 @@ bool Twd_main::saveTo(const QString& path) {
 
 bool Twd_main::openFrom(const QString& path) {
     // The history records the field as it was only once the file is known to be good.
-    const std::string error =
-        tools::loadFieldAsAction(QFile::encodeName(path).toStdString(), world_, history_, &ticks_);
+    const std::string error = tools::loadFieldAsAction(QFile::encodeName(path).toStdString(), world_,
+                                                       history_, &ticks_, &DXDraw1->surface());
     if (!error.empty()) {
         dialogs_->showError(this, czech("Pole nelze otevřít"), QString::fromStdString(error));
         return false;

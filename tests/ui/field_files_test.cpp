@@ -3,6 +3,7 @@
 #include "kit_fixture.h"
 #include "tools/field_file.h"
 #include "ui/screenshot.h"
+#include "ui/surface_widget.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,26 @@ TEST_F(FieldFilesTest, SaveAndOpenGoThroughTheDialogsAndGiveTheSameField) {
     clickOn("saveButton");
     EXPECT_EQ(bytesOf(path("druhé.granulix")), bytesOf(path("pole.granulix")));
     EXPECT_EQ(answers.asked, 5);
+}
+
+// Only a stroke dragged out of the field draws into the surface's first row and column, and no tick
+// draws over them: the file keeps them, so an opened field looks as the saved one.
+TEST_F(FieldFilesTest, TheSurfaceEdgeGoesIntoTheFileAndComesBack) {
+    auto* surface = window->findChild<SurfaceWidget*>(QStringLiteral("DXDraw1"));
+    ASSERT_NE(surface, nullptr);
+    const auto edgePixel = [&](int32_t x, int32_t y) -> uint32_t& {
+        SurfaceMemory memory;
+        EXPECT_TRUE(surface->surface().lock(memory));
+        surface->surface().unlock();
+        return *reinterpret_cast<uint32_t*>(memory.address + y * memory.pitch + x * 4);
+    };
+    edgePixel(7, 0) = 0x00C2B280;
+    edgePixel(0, 9) = 0x00FF4000;
+    ASSERT_TRUE(window->saveTo(path("okraj.granulix")));
+    edgePixel(7, 0) = edgePixel(0, 9) = 0;
+    ASSERT_TRUE(window->openFrom(path("okraj.granulix")));
+    EXPECT_EQ(edgePixel(7, 0), 0x00C2B280u);
+    EXPECT_EQ(edgePixel(0, 9), 0x00FF4000u);
 }
 
 // The window's field goes to a file, the scene runner opens it, runs on and saves it, and the window

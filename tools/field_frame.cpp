@@ -1,0 +1,93 @@
+#include "tools/field_frame.h"
+
+#include "world/state_image.h"
+
+#include <cstring>
+
+namespace granulix::tools {
+
+namespace {
+
+constexpr uint8_t kMagic[8] = {'G', 'R', 'A', 'N', 'U', 'L', 'I', 'X'};
+
+void putU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+void putU64(std::vector<uint8_t>& out, uint64_t v) {
+    putU32(out, static_cast<uint32_t>(v));
+    putU32(out, static_cast<uint32_t>(v >> 32));
+}
+uint32_t getU32(const uint8_t* at) {
+    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+uint64_t getU64(const uint8_t* at) {
+    return uint64_t{getU32(at)} | uint64_t{getU32(at + 4)} << 32;
+}
+
+} // namespace
+
+std::string bytesText(uint64_t n) {
+    return std::to_string(n) + (n == 1 ? " bajt" : n >= 2 && n <= 4 ? " bajty" : " bajtů");
+}
+
+std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes) {
+    std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
+    putU32(header, kFieldFileVersion);
+    putU32(header, kGridSize);
+    putU32(header, kGridSize);
+    putU64(header, stateBytes);
+    putU64(header, packedBytes);
+    return header;
+}
+
+std::string readFieldFileHeader(std::span<const uint8_t> bytes, FieldFileHeader& header) {
+    if (bytes.empty()) return "soubor je prázdný";
+    const size_t magicSeen = std::min(bytes.size(), sizeof kMagic);
+    if (std::memcmp(bytes.data(), kMagic, magicSeen) != 0)
+        return "není to uložené pole Granulixu (chybí úvodní značka GRANULIX)";
+    if (bytes.size() < kFieldHeaderBytes)
+        return "je zkrácený: hlavička má " + bytesText(kFieldHeaderBytes) + ", soubor jen " +
+               bytesText(bytes.size());
+    const uint32_t version = getU32(bytes.data() + 8);
+    if (version > kFieldFileVersion)
+        return "uložila ho novější verze Granulixu (formát " + std::to_string(version) +
+               ", tato verze umí nejvýše " + std::to_string(kFieldFileVersion) + ")";
+    if (version == 0) return "je poškozený: verze formátu 0 neexistuje";
+    const uint32_t width = getU32(bytes.data() + 12), height = getU32(bytes.data() + 16);
+    if (width != kGridSize || height != kGridSize)
+        return "má nesmyslné rozměry pole " + std::to_string(width) + " × " + std::to_string(height) +
+               " (Granulix má " + std::to_string(kGridSize) + " × " + std::to_string(kGridSize) + ")";
+    const uint64_t stateSize = getU64(bytes.data() + 20);
+    const uint64_t packedSize = getU64(bytes.data() + 28);
+    if (stateSize > kMaxStateBytes)
+        return "má nesmyslnou velikost dat: " + bytesText(stateSize) + " po rozbalení (nejvýše " +
+               bytesText(kMaxStateBytes) + ")";
+    const uint64_t left = bytes.size() - kFieldHeaderBytes;
+    if (packedSize > left)
+        return "je zkrácený: komprimovaných dat má být " + bytesText(packedSize) + ", v souboru je " +
+               bytesText(left);
+    if (packedSize < left) return "je poškozený: za daty je " + bytesText(left - packedSize) + " navíc";
+    header = {stateSize, packedSize};
+    return {};
+}
+
+std::string unpackedLengthFault(uint64_t produced, uint64_t expected) {
+    if (produced == expected) return {};
+    if (produced > expected)
+        return "je poškozený: data se rozbalí na víc než " + bytesText(expected) + ", jak udává hlavička";
+    return "je poškozený: data se rozbalí na " + bytesText(produced) + " místo " + bytesText(expected);
+}
+
+std::string openFieldState(std::span<const uint8_t> state, World& world, uint64_t* ticks,
+                           DrawingSurface* surface, UndoHistory* history) {
+    if (history != nullptr) {
+        if (std::string fault = checkState(state, world); !fault.empty()) return "je poškozený: " + fault;
+        history->beforeAction(world);
+    }
+    if (std::string fault = decodeState(state, world, ticks, surface); !fault.empty())
+        return "je poškozený: " + fault;
+    return {};
+}
+
+} // namespace granulix::tools

@@ -1,0 +1,56 @@
+// The .granulix file's framing without its packing: the header, and a state image unpacked from a file
+// taken in as a player's action. Standard library only, so that a browser page, which unpacks the zlib
+// stream with the browser's own DecompressionStream, reads and writes the very same files.
+// docs/file-format.md describes the bytes.
+#pragma once
+
+#include "display/drawing_surface.h"
+#include "simulation/history.h"
+#include "world/world.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace granulix::tools {
+
+// The file's own format version (its framing; the state inside carries its own).
+inline constexpr uint32_t kFieldFileVersion = 1;
+// The most bytes of state a file may unpack to: well above any real field, far below what would
+// trouble the machine, so a small file that claims or unpacks to more is refused.
+inline constexpr uint64_t kMaxStateBytes = 64u << 20;
+// The largest file that is read at all.
+inline constexpr uint64_t kMaxFieldFileBytes = 80u << 20;
+// Magic, version, grid width and height, the state's length and the packed stream's length.
+inline constexpr size_t kFieldHeaderBytes = 8 + 4 + 4 + 4 + 8 + 8;
+
+// The header of a file whose state image is `stateBytes` long and packs into `packedBytes`.
+std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes);
+
+struct FieldFileHeader {
+    uint64_t stateBytes = 0;  // the state image's length once unpacked
+    uint64_t packedBytes = 0; // the packed stream's, which follows the header and ends the file
+};
+
+// Checks the whole file `bytes` as far as it can without unpacking: the magic, the version, the grid, the
+// lengths. Empty on success, with `header` filled in; else a Czech message of what is wrong ("je
+// zkrácený: ...").
+std::string readFieldFileHeader(std::span<const uint8_t> bytes, FieldFileHeader& header);
+
+// The fault of a stream that unpacked to `produced` bytes where the header gives `expected`; empty when
+// they agree.
+std::string unpackedLengthFault(uint64_t produced, uint64_t expected);
+
+// Reads an unpacked state image into `world` (and `ticks`, `surface`, as decodeState does). When
+// `history` is given, it records the World as it was once the image is known to be good, just before the
+// World is written, so that opening a file can be undone. Empty on success, else the Czech message; a
+// bad image leaves `world`, `ticks` and `history` as they were.
+std::string openFieldState(std::span<const uint8_t> state, World& world, uint64_t* ticks,
+                           DrawingSurface* surface, UndoHistory* history);
+
+// A length as Czech counts it: "1 bajt", "3 bajty", "5 bajtů".
+std::string bytesText(uint64_t n);
+
+} // namespace granulix::tools
