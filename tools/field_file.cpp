@@ -53,10 +53,6 @@ std::string quoted(const std::string& path) {
     return "„" + shownName(path) + "“";
 }
 
-std::string cannotOpen(const std::string& path, const std::string& why) {
-    return "Soubor " + quoted(path) + " nelze otevřít: " + why + ".";
-}
-
 std::string cannotSave(const std::string& path, const std::string& why) {
     return "Soubor " + quoted(path) + " nelze uložit: " + why + ".";
 }
@@ -97,16 +93,15 @@ std::string inflateExactly(std::span<const uint8_t> packed, std::vector<uint8_t>
         return unpackedLengthFault(size + 1, size);
     case Z_OK:
     case Z_BUF_ERROR:
-        return "je zkrácený: komprimovaná data končí předčasně";
+        return kPackedStreamCutShort;
     case Z_MEM_ERROR:
         return systemText(ENOMEM);
     default:
-        return "je poškozený: komprimovaná data nejdou rozbalit" +
-               (zlibMessage.empty() ? std::string() : " (" + zlibMessage + ")");
+        return kPackedStreamDamaged + (zlibMessage.empty() ? std::string() : " (" + zlibMessage + ")");
     }
 }
 
-// Reads the whole regular file at `path` into `bytes`; empty, or the fault (for cannotOpen).
+// Reads the whole regular file at `path` into `bytes`; empty, or the fault (for cannotOpenText).
 std::string readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
     if (path.empty()) return "cesta je prázdná";
     if (path.find('\0') != std::string::npos) return "cesta obsahuje nulový bajt";
@@ -121,10 +116,8 @@ std::string readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
     if (::fstat(file, &info) != 0) return systemText(errno);
     if (S_ISDIR(info.st_mode)) return "je to složka, ne soubor";
     if (!S_ISREG(info.st_mode)) return "není to obyčejný soubor (je to zařízení, roura nebo soket)";
-    if (info.st_size == 0) return "soubor je prázdný";
-    if (static_cast<uint64_t>(info.st_size) > kMaxFieldFileBytes)
-        return "soubor je příliš velký (" + bytesText(static_cast<uint64_t>(info.st_size)) +
-               "), uložené pole mívá desítky kilobajtů";
+    if (std::string fault = fieldFileSizeFault(static_cast<uint64_t>(info.st_size)); !fault.empty())
+        return fault;
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -205,18 +198,18 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
 
 std::string loadField(const std::string& path, World& world, uint64_t* ticks, DrawingSurface* surface) {
     std::vector<uint8_t> bytes;
-    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpen(path, fault);
+    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpenText(path, fault);
     if (std::string fault = readFieldFile(bytes, world, ticks, surface, nullptr); !fault.empty())
-        return cannotOpen(path, fault);
+        return cannotOpenText(path, fault);
     return {};
 }
 
 std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history, uint64_t* ticks,
                               DrawingSurface* surface) {
     std::vector<uint8_t> bytes;
-    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpen(path, fault);
+    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpenText(path, fault);
     if (std::string fault = readFieldFile(bytes, world, ticks, surface, &history); !fault.empty())
-        return cannotOpen(path, fault);
+        return cannotOpenText(path, fault);
     return {};
 }
 

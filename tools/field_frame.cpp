@@ -1,5 +1,6 @@
 #include "tools/field_frame.h"
 
+#include "tools/message_text.h"
 #include "world/state_image.h"
 
 #include <cstring>
@@ -29,6 +30,17 @@ uint64_t getU64(const uint8_t* at) {
 
 std::string bytesText(uint64_t n) {
     return std::to_string(n) + (n == 1 ? " bajt" : n >= 2 && n <= 4 ? " bajty" : " bajtů");
+}
+
+std::string fieldFileSizeFault(uint64_t size) {
+    if (size == 0) return "soubor je prázdný";
+    if (size > kMaxFieldFileBytes)
+        return "soubor je příliš velký (" + bytesText(size) + "), uložené pole mívá desítky kilobajtů";
+    return {};
+}
+
+std::string cannotOpenText(const std::string& name, const std::string& fault) {
+    return "Soubor „" + shownName(name) + "“ nelze otevřít: " + fault + ".";
 }
 
 std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes) {

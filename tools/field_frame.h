@@ -50,6 +50,16 @@ std::string unpackedLengthFault(uint64_t produced, uint64_t expected);
 std::string openFieldState(std::span<const uint8_t> state, World& world, uint64_t* ticks,
                            DrawingSurface* surface, UndoHistory* history);
 
+// What is wrong with a file `size` bytes long before a byte of it is read: empty, or the fault.
+std::string fieldFileSizeFault(uint64_t size);
+
+// The faults of a packed stream that cannot be unpacked: one that ends before it should, and any other.
+inline constexpr const char* kPackedStreamCutShort = "je zkrácený: komprimovaná data končí předčasně";
+inline constexpr const char* kPackedStreamDamaged = "je poškozený: komprimovaná data nejdou rozbalit";
+
+// The whole message of a file that cannot be opened: its name as a player reads it, and the fault.
+std::string cannotOpenText(const std::string& name, const std::string& fault);
+
 // A length as Czech counts it: "1 bajt", "3 bajty", "5 bajtů".
 std::string bytesText(uint64_t n);
 

@@ -8,27 +8,6 @@ namespace granulix::ui {
 
 namespace {
 
-constexpr const char* kTitle = "Klávesy";
-constexpr const char* kUndoNote = "Zpět vrátí celé pole, jak bylo před tahem štětcem, vyčištěním, krokem "
-                                  "nebo otevřením souboru, i s tím, co od té doby napadalo a shořelo.";
-constexpr const char* kCloseNote = "Klepnutím nebo F1 nápovědu zavřete.";
-
-// clang-format off
-constexpr HelpRow kRows[] = {
-    {"Mezerník",             "pauza a zase dál"},
-    {". nebo →",             "jeden krok při pauze"},
-    {"Delete",               "vyčistit pole"},
-    {"Ctrl+Z",               "zpět"},
-    {"Ctrl+Shift+Z, Ctrl+Y", "znovu"},
-    {"Ctrl+S",               "uložit pole"},
-    {"Ctrl+O",               "otevřít pole"},
-    {"F12",                  "snímek obrazovky do složky s obrázky"},
-    {"1 až 7",               "velikost štětce"},
-    {"F1",                   "tato nápověda"},
-    {"Ctrl+Q",               "konec"},
-};
-// clang-format on
-
 // Over the surface, inside it with a margin (the surface is 425 x 305 at 0, 32).
 constexpr QRect kPlace{16, 44, 393, 281};
 
@@ -40,10 +19,6 @@ QLabel* addLabel(QWidget* parent, const char* text) {
 
 } // namespace
 
-std::span<const HelpRow> helpRows() {
-    return kRows;
-}
-
 HelpOverlay::HelpOverlay(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("helpOverlay"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -54,20 +29,20 @@ HelpOverlay::HelpOverlay(QWidget* parent) : QFrame(parent) {
     grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(1);
-    QLabel* title = addLabel(this, kTitle);
+    QLabel* title = addLabel(this, kHelpTitle);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     grid->addWidget(title, 0, 0, 1, 2);
     int row = 1;
-    for (const HelpRow& help : kRows) {
+    for (const HelpRow& help : helpRows()) {
         QLabel* keys = addLabel(this, help.keys);
         keys->setFont(bold);
         grid->addWidget(keys, row, 0);
         grid->addWidget(addLabel(this, help.what), row, 1);
         ++row;
     }
-    for (const char* note : {kUndoNote, kCloseNote}) {
+    for (const char* note : {kHelpUndoNote, kHelpCloseNote}) {
         QLabel* label = addLabel(this, note);
         label->setWordWrap(true);
         grid->addWidget(label, row++, 0, 1, 2);

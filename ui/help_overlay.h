@@ -2,19 +2,11 @@
 // gives back. F1 or the help button shows and hides it; a click on it hides it too.
 #pragma once
 
+#include "ui/key_help.h"
+
 #include <QFrame>
 
-#include <span>
-
 namespace granulix::ui {
-
-struct HelpRow {
-    const char* keys;
-    const char* what;
-};
-
-// The keys as the help lists them.
-std::span<const HelpRow> helpRows();
 
 class HelpOverlay : public QFrame {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "ui/brush_timer.h"
 #include "ui/dialogs.h"
 #include "ui/help_overlay.h"
+#include "ui/kit_texts.h"
 #include "ui/screenshot.h"
 #include "ui/surface_widget.h"
 #include "ui/wd_hlavni_okno.h"
@@ -105,27 +106,27 @@ void Twd_main::brushSizeKey(int index) {
 }
 
 void Twd_main::undoAction() {
-    if (!history_.undo(world_)) return showStatus(czech("Není co vrátit."));
+    if (!history_.undo(world_)) return showStatus(czech(kNothingToUndoText));
     followPainting();
     followChoices();
-    showStatus(czech("Vráceno zpět."));
+    showStatus(czech(kUndoneText));
 }
 
 void Twd_main::redoAction() {
-    if (!history_.redo(world_)) return showStatus(czech("Není co znovu provést."));
+    if (!history_.redo(world_)) return showStatus(czech(kNothingToRedoText));
     followPainting();
     followChoices();
-    showStatus(czech("Znovu provedeno."));
+    showStatus(czech(kRedoneText));
 }
 
 void Twd_main::clearAction() {
     history_.beforeAction(world_);
     clearField(world_);
-    showStatus(czech("Pole vyčištěno."));
+    showStatus(czech(kClearedText));
 }
 
 void Twd_main::stepAction() {
-    if (!isPaused(world_)) return showStatus(czech("Krok jde jen při pauze (mezerník)."));
+    if (!isPaused(world_)) return showStatus(czech(kStepOnlyWhenPausedText));
     history_.beforeAction(world_);
     stepOnce(world_, DXDraw1->surface(), pixels_);
     ++ticks_;
@@ -145,10 +146,10 @@ bool Twd_main::saveTo(const QString& path) {
     const std::string error =
         tools::saveField(QFile::encodeName(path).toStdString(), world_, ticks_, &DXDraw1->surface());
     if (!error.empty()) {
-        dialogs_->showError(this, czech("Pole nelze uložit"), QString::fromStdString(error));
+        dialogs_->showError(this, czech(kCannotSaveTitle), QString::fromStdString(error));
         return false;
     }
-    showStatus(czech("Uloženo do %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(czech(kSavedText).arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -157,22 +158,22 @@ bool Twd_main::openFrom(const QString& path) {
     const std::string error = tools::loadFieldAsAction(QFile::encodeName(path).toStdString(), world_,
                                                        history_, &ticks_, &DXDraw1->surface());
     if (!error.empty()) {
-        dialogs_->showError(this, czech("Pole nelze otevřít"), QString::fromStdString(error));
+        dialogs_->showError(this, czech(kCannotOpenTitle), QString::fromStdString(error));
         return false;
     }
     followPainting();
     followChoices();
-    showStatus(czech("Otevřeno: %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(czech(kOpenedText).arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
 void Twd_main::screenshotAction() {
     const Screenshot shot = saveScreenshot(*DXDraw1, QDateTime::currentDateTime());
     if (!shot.error.isEmpty()) {
-        dialogs_->showError(this, czech("Snímek nelze uložit"), shot.error);
+        dialogs_->showError(this, czech(kCannotScreenshotTitle), shot.error);
         return;
     }
-    showStatus(czech("Snímek uložen do %1").arg(QDir::toNativeSeparators(shot.path)));
+    showStatus(czech(kScreenshotSavedText).arg(QDir::toNativeSeparators(shot.path)));
 }
 
 void Twd_main::helpAction() {

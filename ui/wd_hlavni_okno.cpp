@@ -9,6 +9,7 @@
 #include "ui/frame_timer.h"
 #include "ui/help_overlay.h"
 #include "ui/hold_button.h"
+#include "ui/kit_texts.h"
 #include "ui/mouse_router.h"
 #include "ui/speed_button.h"
 #include "ui/surface_widget.h"
@@ -51,7 +52,6 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 150;
 constexpr const char* kCredits[] = {"Granulix 1.0", "Padající písek a živly"};
 // The kit's messages take the rest of the status bar, right of the credits, and go after a while.
-constexpr int kStatusMessageMs = 8000;
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);

@@ -3,11 +3,16 @@
 // module's memory; it knows nothing of how sand falls.
 #include "display/memory_surface.h"
 #include "display/turbopixels.h"
+#include "simulation/history.h"
 #include "simulation/input.h"
 #include "simulation/tick.h"
+#include "tools/field_frame.h"
+#include "ui/key_help.h"
+#include "ui/kit_texts.h"
 #include "ui/palette.h"
 #include "ui/tool_bar.h"
 #include "world/catalogue.h"
+#include "world/state_image.h"
 
 #include <emscripten/emscripten.h>
 
@@ -29,6 +34,15 @@ struct Game {
     std::vector<uint8_t> shown =
         std::vector<uint8_t>(size_t{kWindowSurfaceWidth} * size_t{kWindowSurfaceHeight} * 4);
     std::string label;
+    UndoHistory history;
+    // The ticks run, as the window counts them: the count a saved field holds.
+    uint64_t ticks = 0;
+    // The bytes handed to the page (a state image to pack, a file's header) and taken from it (a file,
+    // then its unpacked state image).
+    std::vector<uint8_t> outbox;
+    std::vector<uint8_t> inbox;
+    tools::FieldFileHeader opening;
+    std::string fault;
 };
 
 std::unique_ptr<Game> game;
@@ -81,13 +95,25 @@ void appendField(std::string& out, std::string_view name, bool value) {
     out += value ? "true" : "false";
 }
 
-// The window's palette and tool bar tables, as JSON for the page to build its controls from.
-std::string controlsJson() {
-    std::string out = "{\"panels\":[";
+// `"name":[{...},{...}]`, each object written by `row`.
+template <typename Rows, typename WriteRow>
+void appendArray(std::string& out, std::string_view name, const Rows& rows, WriteRow row) {
+    appendQuoted(out, name);
+    out += ":[";
     bool first = true;
-    for (const ui::PanelRow& row : ui::palettePanels()) {
+    for (const auto& each : rows) {
         out += first ? "{" : ",{";
         first = false;
+        row(each);
+        out += '}';
+    }
+    out += ']';
+}
+
+// The window's palette and tool bar tables, as JSON for the page to build its controls from.
+std::string controlsJson() {
+    std::string out = "{";
+    appendArray(out, "panels", ui::palettePanels(), [&](const ui::PanelRow& row) {
         appendField(out, "name", row.objectName);
         out += ',';
         appendField(out, "left", row.left);
@@ -97,13 +123,9 @@ std::string controlsJson() {
         appendField(out, "width", row.width);
         out += ',';
         appendField(out, "height", row.height);
-        out += '}';
-    }
-    out += "],\"buttons\":[";
-    first = true;
-    for (const ui::PaletteRow& row : ui::paletteRows()) {
-        out += first ? "{" : ",{";
-        first = false;
+    });
+    out += ',';
+    appendArray(out, "buttons", ui::paletteRows(), [&](const ui::PaletteRow& row) {
         appendField(out, "name", row.objectName);
         out += ',';
         appendField(out, "panel", row.panel);
@@ -123,9 +145,63 @@ std::string controlsJson() {
         appendField(out, "caption", row.caption != nullptr ? row.caption : "");
         out += ',';
         appendField(out, "visible", row.visible);
-        out += '}';
+    });
+    out += ',';
+    appendArray(out, "brushSizes", ui::brushSizeRows(), [&](const ui::BrushSizeRow& row) {
+        appendField(out, "name", row.objectName);
+        out += ',';
+        appendField(out, "picture", pagePicture(row.picture));
+        out += ',';
+        appendField(out, "radius", static_cast<int>(row.radius));
+        out += ',';
+        appendField(out, "hint", row.hint);
+    });
+    out += ',';
+    appendArray(out, "kitButtons", ui::kitButtonRows(), [&](const ui::KitButtonRow& row) {
+        appendField(out, "name", row.objectName);
+        out += ',';
+        appendField(out, "picture", pagePicture(row.picture));
+        out += ',';
+        appendField(out, "hint", row.hint);
+        out += ',';
+        appendField(out, "action", static_cast<int>(row.action));
+    });
+    out += ',';
+    std::vector<ui::HelpRow> pageHelp;
+    for (const ui::HelpRow& row : ui::helpRows())
+        if (row.onPage != nullptr) pageHelp.push_back(row);
+    appendArray(out, "help", pageHelp, [&](const ui::HelpRow& row) {
+        appendField(out, "keys", row.keys);
+        out += ',';
+        appendField(out, "what", row.onPage);
+    });
+    out += ",\"texts\":{";
+    const std::pair<const char*, const char*> texts[] = {
+        {"helpTitle", ui::kHelpTitle},
+        {"helpUndoNote", ui::kHelpUndoNote},
+        {"helpCloseNote", ui::kHelpCloseNote},
+        {"undone", ui::kUndoneText},
+        {"nothingToUndo", ui::kNothingToUndoText},
+        {"redone", ui::kRedoneText},
+        {"nothingToRedo", ui::kNothingToRedoText},
+        {"cleared", ui::kClearedText},
+        {"stepOnlyWhenPaused", ui::kStepOnlyWhenPausedText},
+        {"saved", ui::kSavedText},
+        {"opened", ui::kOpenedText},
+        {"screenshotSaved", ui::kScreenshotSavedText},
+        {"cannotSave", ui::kCannotSaveTitle},
+        {"cannotOpen", ui::kCannotOpenTitle},
+        {"cannotScreenshot", ui::kCannotScreenshotTitle},
+        {"packedCutShort", tools::kPackedStreamCutShort},
+        {"packedDamaged", tools::kPackedStreamDamaged},
+    };
+    for (bool first = true; const auto& [name, text] : texts) {
+        if (!first) out += ',';
+        first = false;
+        appendField(out, name, text);
     }
-    out += "],\"buttonSize\":" + std::to_string(ui::kPaletteButtonSize);
+    out += "},\"statusMessageMs\":" + std::to_string(ui::kStatusMessageMs);
+    out += ",\"buttonSize\":" + std::to_string(ui::kPaletteButtonSize);
     out += ",\"pictureSize\":" + std::to_string(ui::kPalettePictureSize);
     out += ",\"flowerButton\":";
     appendQuoted(out, ui::kFlowerButton);
@@ -133,19 +209,7 @@ std::string controlsJson() {
     appendQuoted(out, pagePicture(ui::kAlternativeFlowerPicture));
     out += ",\"brushPicture\":";
     appendQuoted(out, pagePicture(ui::kBrushPicture));
-    out += ",\"brushSizes\":[";
-    first = true;
-    for (const ui::BrushSizeRow& row : ui::brushSizeRows()) {
-        out += first ? "{" : ",{";
-        first = false;
-        appendField(out, "name", row.objectName);
-        out += ',';
-        appendField(out, "picture", pagePicture(row.picture));
-        out += ',';
-        appendField(out, "radius", static_cast<int>(row.radius));
-        out += '}';
-    }
-    out += "],\"frameRateStartText\":";
+    out += ",\"frameRateStartText\":";
     appendQuoted(out, ui::kFrameRateStartText);
     out += ",\"surfaceWidth\":" + std::to_string(kWindowSurfaceWidth);
     out += ",\"surfaceHeight\":" + std::to_string(kWindowSurfaceHeight);
@@ -153,10 +217,18 @@ std::string controlsJson() {
     return out;
 }
 
+// A fault for the page: the text, kept until the next one, or null when there is none.
+const char* reported(std::string fault) {
+    if (fault.empty()) return nullptr;
+    game->fault = std::move(fault);
+    return game->fault.c_str();
+}
+
 } // namespace
 } // namespace granulix::web
 
 using granulix::web::game;
+using granulix::web::reported;
 
 extern "C" {
 
@@ -184,6 +256,7 @@ EMSCRIPTEN_KEEPALIVE int granulix_surface_height() {
 
 // One frame of the simulation.
 EMSCRIPTEN_KEEPALIVE void granulix_tick() {
+    if (!granulix::isPaused(game->world)) ++game->ticks;
     granulix::tick(game->world, game->surface, game->pixels);
 }
 
@@ -227,6 +300,9 @@ EMSCRIPTEN_KEEPALIVE void granulix_click_label() {
     granulix::clickFrameRateLabel(game->world);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_down(int rightButton) {
+    // A stroke is one action to undo from its first press to its release; a second button pressed
+    // during it goes on with it.
+    if (!granulix::isPainting(game->world)) game->history.beforeAction(game->world);
     granulix::mouseDown(game->world, rightButton != 0);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_up() {
@@ -250,6 +326,83 @@ EMSCRIPTEN_KEEPALIVE int granulix_is_paused() {
 EMSCRIPTEN_KEEPALIVE const char* granulix_frame_rate_label(int framesPerSecond) {
     game->label = granulix::frameRateLabel(game->world, framesPerSecond);
     return game->label.c_str();
+}
+
+// The player's kit. Undo and redo give 0 when there is nothing to undo or redo; a step gives 0, and does
+// nothing, unless the simulation is paused.
+EMSCRIPTEN_KEEPALIVE int granulix_undo() {
+    return game->history.undo(game->world) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int granulix_redo() {
+    return game->history.redo(game->world) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void granulix_clear() {
+    game->history.beforeAction(game->world);
+    granulix::clearField(game->world);
+}
+EMSCRIPTEN_KEEPALIVE int granulix_step() {
+    if (!granulix::isPaused(game->world)) return 0;
+    game->history.beforeAction(game->world);
+    granulix::stepOnce(game->world, game->surface, game->pixels);
+    ++game->ticks;
+    return 1;
+}
+
+// Saving: the state image to pack (its length from granulix_outbox_length), then the header for the
+// packed stream's length. Both stay where they are until the next call of either.
+EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_save_state() {
+    game->outbox = granulix::encodeState(game->world, game->ticks, &game->surface);
+    return game->outbox.data();
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_field_header(double stateBytes, double packedBytes) {
+    game->outbox = granulix::tools::fieldFileHeader(static_cast<uint64_t>(stateBytes),
+                                                    static_cast<uint64_t>(packedBytes));
+    return game->outbox.data();
+}
+EMSCRIPTEN_KEEPALIVE int granulix_outbox_length() {
+    return static_cast<int>(game->outbox.size());
+}
+
+// Opening: room for `length` bytes for the page to write into; null when a file that long is not read at
+// all, or there is no memory for it.
+EMSCRIPTEN_KEEPALIVE uint8_t* granulix_inbox(double length) {
+    if (!(length >= 0 && length <= static_cast<double>(granulix::tools::kMaxFieldFileBytes))) return nullptr;
+    try {
+        game->inbox.assign(static_cast<size_t>(length), 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return game->inbox.data();
+}
+// What is wrong with a file `length` bytes long before it is read; null when it may be read.
+EMSCRIPTEN_KEEPALIVE const char* granulix_file_size_fault(double length) {
+    return reported(granulix::tools::fieldFileSizeFault(length >= 0 ? static_cast<uint64_t>(length) : 0));
+}
+// The message of a file named `name` that cannot be opened for `fault` (both UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* granulix_cannot_open(const char* name, const char* fault) {
+    return reported(granulix::tools::cannotOpenText(name, fault));
+}
+// The whole file is in the inbox: null when its header is good (granulix_state_length then gives the
+// length to unpack to, after granulix_header_bytes), else what is wrong with the file.
+EMSCRIPTEN_KEEPALIVE const char* granulix_open_header() {
+    return reported(granulix::tools::readFieldFileHeader(game->inbox, game->opening));
+}
+EMSCRIPTEN_KEEPALIVE int granulix_header_bytes() {
+    return static_cast<int>(granulix::tools::kFieldHeaderBytes);
+}
+EMSCRIPTEN_KEEPALIVE double granulix_state_length() {
+    return static_cast<double>(game->opening.stateBytes);
+}
+// The unpacked state is in the inbox (one byte more than the header gives, when the stream went on
+// beyond it): null when the field is opened, as an action to undo, else what is wrong with the file; a
+// bad file changes nothing.
+EMSCRIPTEN_KEEPALIVE const char* granulix_open_state() {
+    if (std::string fault =
+            granulix::tools::unpackedLengthFault(game->inbox.size(), game->opening.stateBytes);
+        !fault.empty())
+        return reported(std::move(fault));
+    return reported(granulix::tools::openFieldState(game->inbox, game->world, &game->ticks, &game->surface,
+                                                    &game->history));
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 import createGranulix from './granulix.js';
 import { FrameClock } from './frame_clock.js';
 import { TouchGestures } from './touch_gestures.js';
+import { PlayerKit } from './player_kit.js';
 
 // Cursor positions handed to the core stay within this: far beyond the grid, well inside 32 bits.
 const kFarthest = 1000000;
@@ -39,18 +40,22 @@ function picture(src, size) {
   return img;
 }
 
-// The tool bar: the brush (always held), a separator, the brush sizes (exactly one held), the read-outs.
+// The tool bar: the brush (always held), a separator, the brush sizes (exactly one held), the read-outs,
+// a separator and the kit's buttons.
+const brushSizeButtons = [];
 function buildToolBar() {
   const bar = document.getElementById('tool-buttons');
   const brush = element('button', 'tool-button held');
   brush.id = 'ToolButton1';
   brush.append(picture(controls.brushPicture, 16));
   bar.append(brush, element('span', 'separator'));
-  const sizes = [];
+  const sizes = brushSizeButtons;
   for (const row of controls.brushSizes) {
     const button = element('button', 'tool-button');
     button.id = row.name;
+    button.title = row.hint;
     button.append(picture(row.picture, 16));
+    button.addEventListener('mousedown', (event) => event.preventDefault()); // the keys keep their focus
     button.addEventListener('click', () => {
       module._granulix_radius(row.radius);
       for (const other of sizes) other.classList.toggle('held', other === button);
@@ -64,7 +69,7 @@ function buildToolBar() {
     if (event.button === kLeft) module._granulix_click_label();
   });
   // The window's separator after the read-outs.
-  document.getElementById('ToolBar1').append(element('span', 'separator'));
+  document.getElementById('kit-buttons').before(element('span', 'separator'));
 }
 
 // The palette: the window's panels with their buttons in their places, beside the surface or below it.
@@ -92,6 +97,7 @@ function buildPalette() {
     if (row.picture) button.append(picture(row.picture, controls.pictureSize));
     else button.textContent = row.caption;
     button.hidden = !row.visible;
+    button.addEventListener('mousedown', (event) => event.preventDefault()); // the keys keep their focus
     button.addEventListener('click', (event) => {
       if (event.button !== kLeft) return;
       if (row.pause) module._granulix_toggle_pause();
@@ -273,8 +279,21 @@ function animationFrame(now) {
   requestAnimationFrame(animationFrame);
 }
 
+// What an action of the kit changed shows at once, paused or not.
+function showAll() {
+  showSurface();
+  showPicks();
+}
+
 buildToolBar();
 buildPalette();
+new PlayerKit({
+  module,
+  controls,
+  canvas,
+  view: showAll,
+  brushSize: (index) => brushSizeButtons[index]?.click(),
+}).build();
 fitSurface();
 window.addEventListener('resize', fitSurface);
 watchMouse();

@@ -2,19 +2,23 @@
 // pausing, raining and holding up under bad input, as the window does. Screenshots of every step go to
 // the artifacts folder.
 //
-// usage: node end_to_end.mjs PAGE_FOLDER ARTIFACTS_FOLDER
+// The player's kit is checked against the native scene runner: a field the page saves opens there as
+// the same field, and one saved there opens on the page and looks as the runner draws it.
+//
+// usage: node end_to_end.mjs PAGE_FOLDER ARTIFACTS_FOLDER NATIVE_GRANULIX_SIM
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { servePage } from './serve.mjs';
 
-const [pageFolder, artifacts] = process.argv.slice(2);
-if (!pageFolder || !artifacts) {
-  console.error('usage: node end_to_end.mjs PAGE_FOLDER ARTIFACTS_FOLDER');
+const [pageFolder, artifacts, nativeSim] = process.argv.slice(2);
+if (!pageFolder || !artifacts || !nativeSim) {
+  console.error('usage: node end_to_end.mjs PAGE_FOLDER ARTIFACTS_FOLDER NATIVE_GRANULIX_SIM');
   process.exit(2);
 }
 const require = createRequire(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'package.json'));
@@ -115,6 +119,45 @@ async function until(probe, good, what, timeoutMs = 10000) {
   }
 }
 
+// The status line's message once it reads `text` (a string, or a pattern).
+async function statusSays(text) {
+  return until(
+    () => page.evaluate(() => {
+      const status = document.getElementById('statusMessage');
+      return status.hidden ? '' : status.textContent;
+    }),
+    (message) => (typeof text === 'string' ? message === text : text.test(message)),
+    `the status message ${text}`,
+  );
+}
+
+// The surface as shown, once the page has ticked.
+async function settledHash() {
+  await nextTick();
+  return surfaceHash();
+}
+
+// Plays a scene script in the native scene runner; its standard output.
+function native(script) {
+  return execFileSync(nativeSim, ['-'], { input: script, encoding: 'utf8' });
+}
+
+// The field of a saved file as the runner dumps it after one tick. The files here are saved while
+// paused, and a paused tick changes nothing but the marks of the cells that moved in the tick before:
+// a page that has shown a field once holds just this, however often it has shown it since.
+const shownField = (file) => native(`load ${file}\ntick\ndump\n`);
+
+// What a download from `act` holds, kept in the artifacts under its own name.
+async function downloaded(act) {
+  const [download] = await Promise.all([page.waitForEvent('download'), act()]);
+  const name = download.suggestedFilename();
+  const file = path.join(artifacts, name);
+  await download.saveAs(file);
+  return { name, file, bytes: await readFile(file) };
+}
+
+const paused = () => page.evaluate(() => document.getElementById('SpeedButton24').classList.contains('held'));
+
 before(async () => {
   await mkdir(artifacts, { recursive: true });
   server = await servePage(pageFolder);
@@ -178,8 +221,9 @@ describe('the page', () => {
         pause: document.getElementById('SpeedButton24').title,
         hiddenCaption: document.getElementById('SpeedButton30').hidden,
         slider: document.getElementById('ScrollBar1').parentElement.id,
-        credits: [...document.querySelectorAll('#StatusBar1 span')].map((s) => s.textContent),
+        credits: [...document.querySelectorAll('#StatusBar1 span:not(#statusMessage)')].map((s) => s.textContent),
         sizes: document.querySelectorAll('#tool-buttons .tool-button img').length,
+        kit: [...document.querySelectorAll('#kit-buttons .tool-button')].map((b) => b.title),
       };
     });
     assert.equal(palette.shown, 33);
@@ -192,6 +236,16 @@ describe('the page', () => {
     assert.equal(palette.slider, 'Panel7');
     assert.deepEqual(palette.credits, ['Granulix 1.0', 'Padající písek a živly']);
     assert.equal(palette.sizes, 8); // the brush and its seven sizes
+    assert.deepEqual(palette.kit, [
+      'Zpět (Ctrl+Z)',
+      'Znovu (Ctrl+Shift+Z)',
+      'Vyčistit pole (Delete)',
+      'Jeden krok při pauze (.)',
+      'Uložit pole (Ctrl+S)',
+      'Otevřít pole (Ctrl+O)',
+      'Snímek obrazovky (F12)',
+      'Nápověda (F1)',
+    ]);
   });
 
   it('marks the picked material and holds "Pauza" while paused', async () => {
@@ -329,6 +383,188 @@ describe('the page', () => {
     assert.ok(rate >= 10 && rate <= 40, `frame rate ${rate}`);
     await page.click('#Label1');
     await page.waitForFunction(() => /^LOL: \d+$/.test(document.getElementById('Label1').textContent));
+  });
+
+  it('undoes a stroke, a step and a clear, and redoes them, from the keys and the buttons', async () => {
+    if (!(await paused())) await page.keyboard.press(' ');
+    await until(paused, (held) => held, 'the pause from the space bar');
+    await page.click('#SpeedButton6'); // sand
+    const before = await settledHash();
+    await drag('left', [
+      [300, 60],
+      [360, 60],
+    ]);
+    const stroke = await until(settledHash, (hash) => hash !== before, 'the stroke while paused');
+    await shot('10-stroke-paused');
+
+    await page.keyboard.press('Control+z');
+    await statusSays('Vráceno zpět.');
+    assert.equal(await settledHash(), before, 'undo did not take the stroke back');
+    await page.keyboard.press('Control+Shift+Z');
+    await statusSays('Znovu provedeno.');
+    assert.equal(await settledHash(), stroke, 'redo did not bring the stroke back');
+    await page.keyboard.press('Control+y');
+    await statusSays('Není co znovu provést.');
+
+    // One step while paused: the sand moves once and no more.
+    await page.keyboard.press('.');
+    const stepped = await until(settledHash, (hash) => hash !== stroke, 'the field after a step');
+    await wait(200);
+    assert.equal(await settledHash(), stepped, 'the field went on after one step');
+    await page.click('#undoButton');
+    assert.equal(await settledHash(), stroke, 'undo did not take the step back');
+    await page.click('#redoButton');
+    assert.equal(await settledHash(), stepped);
+
+    await page.keyboard.press('Delete');
+    await statusSays('Pole vyčištěno.');
+    const cleared = await settledHash();
+    assert.equal((await colourCount(kSand)).count, 0, 'sand left after the clear');
+    await page.click('#clearButton');
+    await page.click('#undoButton');
+    assert.equal(await settledHash(), cleared);
+    await page.click('#undoButton');
+    assert.equal(await settledHash(), stepped, 'undo did not take the clear back');
+    await shot('11-clear-undone');
+
+    // A step only while paused; the space bar lets go and pauses again.
+    await page.keyboard.press(' ');
+    await until(paused, (held) => !held, 'going on from the space bar');
+    await page.click('#stepButton');
+    await statusSays('Krok jde jen při pauze (mezerník).');
+    await page.keyboard.press(' ');
+    await until(paused, (held) => held, 'the pause again');
+    assert.deepEqual(problems, []);
+  });
+
+  it('saves a field the native runner opens as the same, and opens what the runner saved', async () => {
+    assert.ok(await paused());
+    const saved = await downloaded(() => page.keyboard.press('Control+s'));
+    assert.match(saved.name, /^granulix-\d{4}-\d\d-\d\d-\d{6}\.granulix$/);
+    await statusSays(`Uloženo do ${saved.name}`);
+    assert.equal(saved.bytes.subarray(0, 8).toString('latin1'), 'GRANULIX');
+    const pageField = shownField(saved.file);
+    assert.match(pageField, /^state tick=\d+ seed=\d+$/m);
+
+    // The runner's own field: sand and water on a wall, run on and paused there.
+    const nativeFile = path.join(artifacts, 'runner.granulix');
+    const nativePicture = path.join(artifacts, 'runner.png');
+    native(
+      `select 2\nradius 4\nmove 200 100\npress left\nbrush 20\nmove 260 100\nbrush 20\nrelease\n` +
+        `rect 150 200 300 205 1\ntick 40\npause\nsave ${nativeFile}\ntick\nframe ${nativePicture}\n`,
+    );
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+    await chooser.setFiles(nativeFile);
+    await statusSays('Otevřeno: runner.granulix');
+    await nextTick();
+    await shot('12-opened-runner-field');
+    const same = await page.evaluate(async (png) => {
+      const canvas = document.getElementById('DXDraw1');
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const picture = new Image();
+      picture.src = `data:image/png;base64,${png}`;
+      await picture.decode();
+      const drawn = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+      drawn.drawImage(picture, 0, 0);
+      const expected = drawn.getImageData(0, 0, picture.width, picture.height).data;
+      let differing = 0;
+      for (let i = 0; i < shown.length; ++i) if (shown[i] !== expected[i]) ++differing;
+      return { differing, size: [picture.width, picture.height] };
+    }, (await readFile(nativePicture)).toString('base64'));
+    assert.deepEqual(same, { differing: 0, size: [kWidth, kHeight] }, 'the field looks other than the runner drew it');
+
+    // Saved again from the page, it is the runner's field still.
+    const again = await downloaded(() => page.click('#saveButton'));
+    assert.equal(shownField(again.file), shownField(nativeFile));
+
+    // Opening is an action to undo; a file dropped on the surface opens too.
+    await page.keyboard.press('Control+z');
+    await statusSays('Vráceno zpět.');
+    const dropped = await page.evaluateHandle(
+      ({ bytes, name }) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(bytes)], name));
+        return transfer;
+      },
+      { bytes: [...saved.bytes], name: 'upuštěné.granulix' },
+    );
+    await page.dispatchEvent('#DXDraw1', 'drop', { dataTransfer: dropped });
+    await statusSays('Otevřeno: upuštěné.granulix');
+    const reopened = await downloaded(() => page.click('#saveButton'));
+    assert.equal(shownField(reopened.file), pageField);
+    assert.deepEqual(problems, []);
+  });
+
+  it('refuses a file that is not a good saved field, and leaves the field as it was', async () => {
+    const good = (await downloaded(() => page.keyboard.press('Control+s'))).bytes;
+    const flipped = Buffer.from(good);
+    for (let i = 60; i < Math.min(flipped.length, 90); ++i) flipped[i] ^= 0x5a;
+    const longer = Buffer.from(good);
+    longer.writeUInt32LE(longer.readUInt32LE(20) - 1, 20); // the state said to be a byte shorter
+    const cases = [
+      ['text.granulix', Buffer.from('nějaký text'), 'není to uložené pole Granulixu'],
+      ['prázdný.granulix', Buffer.alloc(0), 'soubor je prázdný'],
+      ['hlavička.granulix', good.subarray(0, 20), 'je zkrácený: hlavička má 36 bajtů'],
+      ['useknutý.granulix', good.subarray(0, good.length - 5), 'je zkrácený: komprimovaných dat má být'],
+      ['poškozený.granulix', flipped, 'je poškozený'],
+      ['delší.granulix', longer, 'je poškozený: data se rozbalí na víc než'],
+    ];
+    // The clear is the latest action: undo must find it, not one of the refused files.
+    await page.keyboard.press('Delete');
+    const before = await settledHash();
+    for (const [name, buffer, fault] of cases) {
+      await page.setInputFiles('#fieldChooser', { name, mimeType: 'application/octet-stream', buffer });
+      await page.waitForSelector('#faultDialog[open]');
+      const shown = await page.evaluate(() => ({
+        title: document.querySelector('#faultDialog h2').textContent,
+        message: document.querySelector('#faultDialog p').textContent,
+      }));
+      assert.equal(shown.title, 'Pole nelze otevřít', name);
+      assert.ok(shown.message.startsWith(`Soubor „${name}“ nelze otevřít: ${fault}`), `${name}: ${shown.message}`);
+      if (name === 'poškozený.granulix') await shot('13-damaged-file');
+      await page.click('#faultDialog button');
+      await page.waitForSelector('#faultDialog:not([open])', { state: 'attached' });
+      assert.equal(await settledHash(), before, `${name} changed the field`);
+    }
+    // None of them went into the history.
+    await page.keyboard.press('Control+z');
+    await statusSays('Vráceno zpět.');
+    assert.notEqual(await settledHash(), before);
+    await page.keyboard.press('Control+Shift+z');
+    assert.equal(await settledHash(), before);
+    await page.keyboard.press('Control+z'); // the busy field again, for what comes after
+    assert.deepEqual(problems, []);
+  });
+
+  it('takes a screenshot of the surface, and shows the keys', async () => {
+    const picture = await downloaded(() => page.click('#screenshotButton'));
+    assert.match(picture.name, /^granulix-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    await statusSays(`Snímek uložen do ${picture.name}`);
+    assert.equal(picture.bytes.subarray(1, 4).toString('latin1'), 'PNG');
+    assert.deepEqual([picture.bytes.readUInt32BE(16), picture.bytes.readUInt32BE(20)], [kWidth, kHeight]);
+
+    await page.keyboard.press('F1');
+    await page.waitForSelector('#helpOverlay:not([hidden])');
+    const help = await page.textContent('#helpOverlay');
+    const expected = ['Klávesy', 'Mezerník', 'Ctrl+Shift+Z, Ctrl+Y', 'stáhne soubor .granulix', 'Zpět vrátí celé pole'];
+    for (const text of expected) assert.ok(help.includes(text), `the help lacks ${text}`);
+    assert.ok(!help.includes('Ctrl+Q'), 'the page has no key to quit');
+    await shot('14-help');
+    await page.click('#helpOverlay');
+    await page.waitForSelector('#helpOverlay[hidden]', { state: 'attached' });
+    await page.click('#helpButton');
+    await page.waitForSelector('#helpOverlay:not([hidden])');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#helpOverlay[hidden]', { state: 'attached' });
+
+    // Digits pick the brush sizes.
+    await page.keyboard.press('5');
+    assert.ok(await page.evaluate(() => document.getElementById('ToolButton8').classList.contains('held')));
+    await page.keyboard.press('1');
+    assert.ok(await page.evaluate(() => document.getElementById('ToolButton3').classList.contains('held')));
+    await page.keyboard.press(' '); // going on, as the tests after this expect
+    await until(paused, (held) => !held, 'going on');
+    assert.deepEqual(problems, []);
   });
 
   it('holds up under a drag far outside and a resize mid-stroke', async () => {

@@ -1,5 +1,5 @@
-// The page's parts that need no browser: the frame and brush rhythm, the touch gestures, and the texts
-// the page writes itself, which must stay those of the window.
+// The page's parts that need no browser: the frame and brush rhythm, the touch gestures, the kit's keys,
+// the unpacking of saved fields, and the texts the page writes itself, which must stay those of the window.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -7,6 +7,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { FrameClock, FrameRateMeter, kMostStampsPerFrame } from '../frame_clock.js';
 import { TouchGestures, kLongPressMs } from '../touch_gestures.js';
+import { kitKeyAction } from '../kit_keys.js';
+import { stampedName } from '../player_kit.js';
+import { unpackAtMost } from '../field_file.js';
+import { deflateSync } from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const source = process.env.GRANULIX_SOURCE_DIR ?? path.join(here, '..', '..');
@@ -170,5 +174,71 @@ describe('the page keeps the window texts', () => {
     assert.ok(slider.includes(`data-panel="${JSON.parse(constant('kRainSliderPanel'))}"`));
     assert.ok(slider.includes(`max="${constant('kRainSliderMaximum')}"`));
     assert.ok(slider.includes('min="0"') && slider.includes('value="0"'));
+  });
+});
+
+describe("the kit's keys", () => {
+  it('ask for the actions the window gives them', () => {
+    const cases = [
+      [{ key: ' ' }, 'pause'],
+      [{ key: '.' }, 'step'],
+      [{ key: 'ArrowRight' }, 'step'],
+      [{ key: 'Delete' }, 'clear'],
+      [{ key: 'z', ctrlKey: true }, 'undo'],
+      [{ key: 'Z', ctrlKey: true, shiftKey: true }, 'redo'],
+      [{ key: 'y', ctrlKey: true }, 'redo'],
+      [{ key: 'z', metaKey: true }, 'undo'],
+      [{ key: 's', ctrlKey: true }, 'save'],
+      [{ key: 'o', ctrlKey: true }, 'open'],
+      [{ key: 'F12' }, 'screenshot'],
+      [{ key: 'F1' }, 'help'],
+      [{ key: 'Escape' }, 'closeHelp'],
+      [{ key: '1' }, { brushSize: 0 }],
+      [{ key: '7' }, { brushSize: 6 }],
+      // Left to the browser and to the controls.
+      [{ key: '8' }, null],
+      [{ key: '0' }, null],
+      [{ key: 'z' }, null],
+      [{ key: 's', ctrlKey: true, shiftKey: true }, null],
+      [{ key: 'z', ctrlKey: true, altKey: true }, null],
+      [{ key: 'q', ctrlKey: true }, null],
+      [{ key: 'ArrowLeft' }, null],
+      [{ key: 'Home' }, null],
+      [{ key: 'Tab' }, null],
+      [{ key: '12' }, null],
+      [{}, null],
+    ];
+    for (const [event, action] of cases) assert.deepEqual(kitKeyAction(event), action, JSON.stringify(event));
+  });
+});
+
+describe('saved fields on the page', () => {
+  const texts = { packedCutShort: 'cut short', packedDamaged: 'damaged' };
+  const state = Uint8Array.from({ length: 5000 }, (_, i) => (i * 7) % 251);
+  const packed = new Uint8Array(deflateSync(state));
+
+  it('unpack to the length the header gives, and one byte more of a stream that goes on', async () => {
+    assert.deepEqual((await unpackAtMost(packed, state.length, texts)).bytes, state);
+    const over = await unpackAtMost(packed, 1000, texts);
+    assert.equal(over.bytes.length, 1001);
+    assert.deepEqual(over.bytes, state.subarray(0, 1001));
+    assert.equal((await unpackAtMost(packed, 0, texts)).bytes.length, 1);
+  });
+
+  it('are refused when the stream is cut short or damaged', async () => {
+    const flipped = Uint8Array.from(packed);
+    flipped[packed.length - 2] ^= 0xff; // the check at the end
+    for (const [bytes, fault] of [
+      [packed.subarray(0, packed.length - 6), 'cut short'],
+      [packed.subarray(0, 1), 'cut short'],
+      [flipped, 'damaged'],
+      [new TextEncoder().encode('no stream at all'), 'damaged'],
+    ])
+      assert.deepEqual(await unpackAtMost(bytes, state.length, texts), { fault }, `${bytes.length} bytes`);
+  });
+
+  it('are named for when they were taken', () => {
+    assert.equal(stampedName(new Date(2026, 0, 2, 3, 4, 5), 'png'), 'granulix-2026-01-02-030405.png');
+    assert.equal(stampedName(new Date(2026, 11, 31, 23, 59, 59), 'granulix'), 'granulix-2026-12-31-235959.granulix');
   });
 });

@@ -1,0 +1,23 @@
+// What the player's kit says in its status line and over its error messages, with no Qt: the window and
+// the browser page say the same. "%1" stands for a file's name.
+#pragma once
+
+namespace granulix::ui {
+
+// How long a status message shows.
+inline constexpr int kStatusMessageMs = 8000;
+
+inline constexpr const char* kUndoneText = "Vráceno zpět.";
+inline constexpr const char* kNothingToUndoText = "Není co vrátit.";
+inline constexpr const char* kRedoneText = "Znovu provedeno.";
+inline constexpr const char* kNothingToRedoText = "Není co znovu provést.";
+inline constexpr const char* kClearedText = "Pole vyčištěno.";
+inline constexpr const char* kStepOnlyWhenPausedText = "Krok jde jen při pauze (mezerník).";
+inline constexpr const char* kSavedText = "Uloženo do %1";
+inline constexpr const char* kOpenedText = "Otevřeno: %1";
+inline constexpr const char* kScreenshotSavedText = "Snímek uložen do %1";
+inline constexpr const char* kCannotSaveTitle = "Pole nelze uložit";
+inline constexpr const char* kCannotOpenTitle = "Pole nelze otevřít";
+inline constexpr const char* kCannotScreenshotTitle = "Snímek nelze uložit";
+
+} // namespace granulix::ui

@@ -1,0 +1,94 @@
+// Saved fields on the page: the same .granulix files as the window's. The module makes the state image
+// and the header and checks everything it reads; the zlib stream between them is packed and unpacked
+// with the browser's own CompressionStream and DecompressionStream ('deflate' is the zlib format).
+
+async function allBytes(stream) {
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+function joined(parts, length) {
+  const whole = new Uint8Array(length);
+  let at = 0;
+  for (const part of parts) {
+    const taken = part.subarray(0, Math.min(part.length, length - at));
+    whole.set(taken, at);
+    at += taken.length;
+    if (at === length) break;
+  }
+  return whole;
+}
+
+// A copy of `length` bytes of the module's memory at `address`.
+function moduleBytes(module, address, length) {
+  return module.HEAPU8.slice(address, address + length);
+}
+
+// The field as it is now, as the bytes of a .granulix file. The state is taken at once; only the
+// packing waits.
+export async function fieldFileBytes(module) {
+  const state = moduleBytes(module, module._granulix_save_state(), module._granulix_outbox_length());
+  const packed = await allBytes(new Blob([state]).stream().pipeThrough(new CompressionStream('deflate')));
+  const header = moduleBytes(
+    module,
+    module._granulix_field_header(state.length, packed.length),
+    module._granulix_outbox_length(),
+  );
+  return joined([header, packed], header.length + packed.length);
+}
+
+// Unpacks the zlib stream `packed` to at most `limit` + 1 bytes (one more than it should give, so that a
+// stream that goes on is told from one that ends); { bytes } or { fault }.
+export async function unpackAtMost(packed, limit, texts) {
+  const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+  const parts = [];
+  let length = 0;
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      if (length > limit) {
+        reader.cancel().catch(() => {});
+        break;
+      }
+    }
+  } catch (error) {
+    // The browser names what went wrong only in English words of its own.
+    const cutShort = /truncat|unexpected end/i.test(String(error && error.message));
+    return { fault: cutShort ? texts.packedCutShort : texts.packedDamaged };
+  }
+  return { bytes: joined(parts, Math.min(length, limit + 1)) };
+}
+
+function reported(module, fault) {
+  return fault === 0 ? null : module.UTF8ToString(fault);
+}
+
+// Opens the file `file` (a File or Blob with a name) in place of the field, as an action to undo. Null
+// when it is open, else the whole message of what is wrong with it; a bad file changes nothing.
+export async function openFieldFile(module, file, texts) {
+  const named = (fault) =>
+    module.ccall('granulix_cannot_open', 'string', ['string', 'string'], [file.name, fault]);
+  let fault = reported(module, module._granulix_file_size_fault(file.size));
+  if (fault !== null) return named(fault);
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    return named(`soubor nejde přečíst (${error && error.name})`);
+  }
+  const inbox = module._granulix_inbox(bytes.length);
+  if (inbox === 0) return named('nedostatek paměti');
+  module.HEAPU8.set(bytes, inbox);
+  fault = reported(module, module._granulix_open_header());
+  if (fault !== null) return named(fault);
+  const stateLength = module._granulix_state_length();
+  const unpacked = await unpackAtMost(bytes.subarray(module._granulix_header_bytes()), stateLength, texts);
+  if (unpacked.fault) return named(unpacked.fault);
+  const stateInbox = module._granulix_inbox(unpacked.bytes.length);
+  if (stateInbox === 0 && unpacked.bytes.length > 0) return named('nedostatek paměti');
+  module.HEAPU8.set(unpacked.bytes, stateInbox);
+  fault = reported(module, module._granulix_open_state());
+  return fault === null ? null : named(fault);
+}

@@ -1,0 +1,209 @@
+// The player's kit on the page, as in the window: undo, redo, clear and a step, saved fields, screenshots
+// and the help, from the tool bar's buttons and from the keys. Saving downloads a .granulix file;
+// opening takes one from the file chooser or dropped on the surface.
+import { fieldFileBytes, openFieldFile } from './field_file.js';
+import { kKitActions, kitKeyAction } from './kit_keys.js';
+
+// A file name for now: granulix-2026-12-18-031500 and the extension, as the window names screenshots.
+export function stampedName(date, extension) {
+  const two = (n) => String(n).padStart(2, '0');
+  const day = `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
+  const time = `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
+  return `granulix-${day}-${time}.${extension}`;
+}
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+export class PlayerKit {
+  // `view` shows what the World holds after an action (the surface, the picks); `brushSize(index)`
+  // presses a brush-size button.
+  constructor({ module, controls, canvas, view, brushSize }) {
+    this.module = module;
+    this.controls = controls;
+    this.texts = controls.texts;
+    this.canvas = canvas;
+    this.view = view;
+    this.brushSize = brushSize;
+    this.fileWork = Promise.resolve(); // files are opened one after another, never two at once
+    this.statusTimer = 0;
+    this.status = document.getElementById('statusMessage');
+    this.help = document.getElementById('helpOverlay');
+    this.faultDialog = document.getElementById('faultDialog');
+    this.chooser = document.getElementById('fieldChooser');
+  }
+
+  build() {
+    this.buildButtons();
+    this.buildHelp();
+    this.faultDialog.querySelector('button').addEventListener('click', () => this.faultDialog.close());
+    this.chooser.addEventListener('change', () => {
+      const [file] = this.chooser.files;
+      this.chooser.value = '';
+      if (file) this.open(file);
+    });
+    this.canvas.addEventListener('dragover', (event) => {
+      if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) event.preventDefault();
+    });
+    this.canvas.addEventListener('drop', (event) => {
+      event.preventDefault();
+      const [file] = event.dataTransfer ? event.dataTransfer.files : [];
+      if (file) this.open(file);
+    });
+    window.addEventListener('keydown', (event) => this.keyDown(event));
+  }
+
+  // The kit's buttons at the tool bar's right, in the window's groups: undo, redo, clear, step | save,
+  // open, screenshot | help.
+  buildButtons() {
+    const bar = document.getElementById('kit-buttons');
+    let group = null;
+    for (const row of this.controls.kitButtons) {
+      const action = kKitActions[row.action];
+      const starts = action === 'save' || action === 'help';
+      if (group !== null && starts) {
+        const separator = document.createElement('span');
+        separator.className = 'separator';
+        bar.append(separator);
+      }
+      group = action;
+      const button = document.createElement('button');
+      button.className = 'tool-button';
+      button.id = row.name;
+      button.title = row.hint;
+      const img = document.createElement('img');
+      img.src = row.picture;
+      img.alt = '';
+      img.draggable = false;
+      button.append(img);
+      // A press does not take the keys' focus, so that the space bar keeps pausing.
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+      button.addEventListener('click', () => this.act(action));
+      bar.append(button);
+    }
+  }
+
+  buildHelp() {
+    const title = document.createElement('h2');
+    title.textContent = this.texts.helpTitle;
+    const table = document.createElement('table');
+    for (const row of this.controls.help) {
+      const line = table.insertRow();
+      const keys = document.createElement('th');
+      keys.textContent = row.keys;
+      line.append(keys);
+      line.insertCell().textContent = row.what;
+    }
+    const notes = [this.texts.helpUndoNote, this.texts.helpCloseNote].map((text) =>
+      Object.assign(document.createElement('p'), { textContent: text }),
+    );
+    this.help.append(title, table, ...notes);
+    this.help.addEventListener('mousedown', (event) => {
+      event.preventDefault();
+      this.help.hidden = true;
+    });
+  }
+
+  keyDown(event) {
+    if (this.faultDialog.open) return; // the dialog has the keys until it is closed
+    const action = kitKeyAction(event);
+    if (action === null) return;
+    event.preventDefault();
+    // A held key repeats the undo, the redo and the step, not what opens or downloads something.
+    if (event.repeat && ['help', 'save', 'open', 'screenshot'].includes(action)) return;
+    if (typeof action === 'object') return this.brushSize(action.brushSize);
+    if (action === 'closeHelp') {
+      this.help.hidden = true;
+      return;
+    }
+    this.act(action);
+  }
+
+  act(action) {
+    const m = this.module;
+    switch (action) {
+      case 'pause':
+        m._granulix_toggle_pause();
+        break;
+      case 'undo':
+        this.say(m._granulix_undo() ? this.texts.undone : this.texts.nothingToUndo);
+        break;
+      case 'redo':
+        this.say(m._granulix_redo() ? this.texts.redone : this.texts.nothingToRedo);
+        break;
+      case 'clear':
+        m._granulix_clear();
+        this.say(this.texts.cleared);
+        break;
+      case 'step':
+        if (!m._granulix_step()) this.say(this.texts.stepOnlyWhenPaused);
+        break;
+      case 'save':
+        this.save();
+        break;
+      case 'open':
+        this.chooser.click();
+        break;
+      case 'screenshot':
+        this.screenshot();
+        break;
+      case 'help':
+        this.help.hidden = !this.help.hidden;
+        break;
+    }
+    this.view();
+  }
+
+  async save() {
+    const name = stampedName(new Date(), 'granulix');
+    try {
+      const bytes = await fieldFileBytes(this.module);
+      download(new Blob([bytes], { type: 'application/octet-stream' }), name);
+      this.say(this.texts.saved.replace('%1', name));
+    } catch (error) {
+      this.fault(this.texts.cannotSave, `Soubor „${name}“ nelze uložit: ${error && error.message}.`);
+    }
+  }
+
+  open(file) {
+    this.fileWork = this.fileWork.then(async () => {
+      const fault = await openFieldFile(this.module, file, this.texts);
+      if (fault !== null) return this.fault(this.texts.cannotOpen, fault);
+      this.view();
+      this.say(this.texts.opened.replace('%1', file.name));
+    });
+    return this.fileWork;
+  }
+
+  screenshot() {
+    const name = stampedName(new Date(), 'png');
+    this.canvas.toBlob((blob) => {
+      if (blob === null) return this.fault(this.texts.cannotScreenshot, `Soubor ${name} nelze zapsat.`);
+      download(blob, name);
+      this.say(this.texts.screenshotSaved.replace('%1', name));
+    }, 'image/png');
+  }
+
+  say(message) {
+    this.status.textContent = message;
+    this.status.title = message; // a long name may not fit
+    this.status.hidden = false;
+    clearTimeout(this.statusTimer);
+    this.statusTimer = setTimeout(() => {
+      this.status.hidden = true;
+    }, this.controls.statusMessageMs);
+  }
+
+  fault(title, message) {
+    this.faultDialog.querySelector('h2').textContent = title;
+    this.faultDialog.querySelector('p').textContent = message;
+    if (!this.faultDialog.open) this.faultDialog.showModal();
+  }
+}
