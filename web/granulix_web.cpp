@@ -95,7 +95,17 @@ void appendField(std::string& out, std::string_view name, bool value) {
     out += value ? "true" : "false";
 }
 
-// `"name":[{...},{...}]`, each object written by `row`.
+// `"a":1,"b":"x"`: names and values in turn.
+template <typename Value, typename... More>
+void appendFields(std::string& out, std::string_view name, const Value& value, const More&... more) {
+    appendField(out, name, value);
+    if constexpr (sizeof...(more) > 0) {
+        out += ',';
+        appendFields(out, more...);
+    }
+}
+
+// `"name":[{...},{...}]`, each object's fields written by `row`.
 template <typename Rows, typename WriteRow>
 void appendArray(std::string& out, std::string_view name, const Rows& rows, WriteRow row) {
     appendQuoted(out, name);
@@ -114,67 +124,33 @@ void appendArray(std::string& out, std::string_view name, const Rows& rows, Writ
 std::string controlsJson() {
     std::string out = "{";
     appendArray(out, "panels", ui::palettePanels(), [&](const ui::PanelRow& row) {
-        appendField(out, "name", row.objectName);
-        out += ',';
-        appendField(out, "left", row.left);
-        out += ',';
-        appendField(out, "top", row.top);
-        out += ',';
-        appendField(out, "width", row.width);
-        out += ',';
-        appendField(out, "height", row.height);
+        appendFields(out, "name", row.objectName, "left", row.left, "top", row.top, "width", row.width,
+                     "height", row.height);
     });
     out += ',';
     appendArray(out, "buttons", ui::paletteRows(), [&](const ui::PaletteRow& row) {
-        appendField(out, "name", row.objectName);
-        out += ',';
-        appendField(out, "panel", row.panel);
-        out += ',';
-        appendField(out, "left", row.left);
-        out += ',';
-        appendField(out, "top", row.top);
-        out += ',';
-        appendField(out, "hint", row.hint);
-        out += ',';
-        appendField(out, "pause", row.action == ui::PaletteAction::TogglePause);
-        out += ',';
-        appendField(out, "material", static_cast<int>(row.material));
-        out += ',';
-        appendField(out, "picture", row.picture != nullptr ? pagePicture(row.picture) : std::string());
-        out += ',';
-        appendField(out, "caption", row.caption != nullptr ? row.caption : "");
-        out += ',';
-        appendField(out, "visible", row.visible);
+        appendFields(out, "name", row.objectName, "panel", row.panel, "left", row.left, "top", row.top,
+                     "hint", row.hint, "pause", row.action == ui::PaletteAction::TogglePause, "material",
+                     static_cast<int>(row.material), "picture",
+                     row.picture != nullptr ? pagePicture(row.picture) : std::string(), "caption",
+                     row.caption != nullptr ? row.caption : "", "visible", row.visible);
     });
     out += ',';
     appendArray(out, "brushSizes", ui::brushSizeRows(), [&](const ui::BrushSizeRow& row) {
-        appendField(out, "name", row.objectName);
-        out += ',';
-        appendField(out, "picture", pagePicture(row.picture));
-        out += ',';
-        appendField(out, "radius", static_cast<int>(row.radius));
-        out += ',';
-        appendField(out, "hint", row.hint);
+        appendFields(out, "name", row.objectName, "picture", pagePicture(row.picture), "radius",
+                     static_cast<int>(row.radius), "hint", row.hint);
     });
     out += ',';
     appendArray(out, "kitButtons", ui::kitButtonRows(), [&](const ui::KitButtonRow& row) {
-        appendField(out, "name", row.objectName);
-        out += ',';
-        appendField(out, "picture", pagePicture(row.picture));
-        out += ',';
-        appendField(out, "hint", row.hint);
-        out += ',';
-        appendField(out, "action", static_cast<int>(row.action));
+        appendFields(out, "name", row.objectName, "picture", pagePicture(row.picture), "hint", row.hint,
+                     "action", static_cast<int>(row.action));
     });
     out += ',';
     std::vector<ui::HelpRow> pageHelp;
     for (const ui::HelpRow& row : ui::helpRows())
         if (row.onPage != nullptr) pageHelp.push_back(row);
-    appendArray(out, "help", pageHelp, [&](const ui::HelpRow& row) {
-        appendField(out, "keys", row.keys);
-        out += ',';
-        appendField(out, "what", row.onPage);
-    });
+    appendArray(out, "help", pageHelp,
+                [&](const ui::HelpRow& row) { appendFields(out, "keys", row.keys, "what", row.onPage); });
     out += ",\"texts\":{";
     const std::pair<const char*, const char*> texts[] = {
         {"helpTitle", ui::kHelpTitle},
