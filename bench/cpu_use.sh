@@ -39,24 +39,10 @@ case $SPAN in '' | *[!0-9]*) echo "cpu_use: CPU_USE_SECONDS must be a whole numb
 # shellcheck source=/dev/null
 . "$(dirname "$0")/../scripts/xvfb.sh"
 
-WORK=$(mktemp -d)
-XVFB_PID=
-APP_PID=
-cleanup() {
-    status=$?
-    stop_started
-    if [ "$status" -ne 0 ]; then
-        {
-            echo "--- program output"; tail -n 20 "$WORK/app.log" 2>/dev/null || true
-            echo "--- X server output"; tail -n 20 "$WORK/xvfb.log" 2>/dev/null || true
-        } >&2
-    fi
+keep_results() {
     if [ -n "$KEEP" ]; then cp "$WORK"/*.png "$KEEP"/ 2>/dev/null || true; fi
-    rm -rf "$WORK"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_session
 
 fail() { echo "cpu_use: $*" >&2; exit 1; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program exited"; }

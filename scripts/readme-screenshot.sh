@@ -5,14 +5,10 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
-WORK=$(mktemp -d)
-XVFB_PID=
-APP_PID=
 fail() { echo "readme-screenshot: $*" >&2; exit 1; }
-cleanup() { stop_started; rm -rf "$WORK"; }
-trap cleanup EXIT
 # shellcheck source=/dev/null
 . "$ROOT/scripts/xvfb.sh"
+begin_session
 
 { cat "$ROOT/docs/screenshot.scene"; echo "save $WORK/field.granulix"; } | "$BUILD/granulix-sim" - >/dev/null
 start_xvfb "$WORK"

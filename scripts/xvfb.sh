@@ -1,5 +1,30 @@
 # Sourced by scripts that drive the real window: a virtual X server on a free display, the program on
 # it, and both ended again. The caller provides `fail MESSAGE`, which must not return.
+
+# begin_session makes the work folder WORK and sees that on any exit the program and the X server that
+# were started are ended, their output shown (on standard error) when the exit is a failure, and WORK
+# removed. A caller that defines `keep_results` has it run just before WORK goes.
+begin_session() {
+    WORK=$(mktemp -d)
+    XVFB_PID=
+    APP_PID=
+    trap end_session EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
+end_session() {
+    status=$?
+    stop_started
+    if [ "$status" -ne 0 ]; then
+        {
+            echo "--- program output"; tail -n 40 "$WORK/app.log" 2>/dev/null || true
+            echo "--- X server output"; tail -n 20 "$WORK/xvfb.log" 2>/dev/null || true
+        } >&2
+    fi
+    if command -v keep_results >/dev/null 2>&1; then keep_results; fi
+    rm -rf "$WORK"
+    exit "$status"
+}
 # start_xvfb WORKDIR sets XVFB_PID and exports DISPLAY; it calls `fail` when the server does not come
 # up.
 start_xvfb() {

@@ -21,21 +21,7 @@ mkdir -p "$ARTIFACTS"
 # shellcheck source=/dev/null
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 
-WORK=$(mktemp -d)
-XVFB_PID=
-APP_PID=
-cleanup() {
-    status=$?
-    stop_started
-    if [ "$status" -ne 0 ]; then
-        echo "--- program output"; cat "$WORK/app.log" 2>/dev/null || true
-        echo "--- X server output"; tail -n 20 "$WORK/xvfb.log" 2>/dev/null || true
-    fi
-    rm -rf "$WORK"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_session
 
 fail() { echo "FAIL: $*"; exit 1; }
 
