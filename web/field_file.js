@@ -87,7 +87,7 @@ export async function openFieldFile(module, file, texts) {
   const unpacked = await unpackAtMost(bytes.subarray(module._granulix_header_bytes()), stateLength, texts);
   if (unpacked.fault) return named(unpacked.fault);
   const stateInbox = module._granulix_inbox(unpacked.bytes.length);
-  if (stateInbox === 0 && unpacked.bytes.length > 0) return named('nedostatek paměti');
+  if (stateInbox === 0) return named('nedostatek paměti');
   module.HEAPU8.set(unpacked.bytes, stateInbox);
   fault = reported(module, module._granulix_open_state());
   return fault === null ? null : named(fault);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,9 @@ struct Game {
     // The bytes handed to the page (a state image to pack, a file's header) and taken from it (a file,
     // then its unpacked state image).
     std::vector<uint8_t> outbox;
-    std::vector<uint8_t> inbox;
+    std::unique_ptr<uint8_t[]> inbox;
+    size_t inboxLength = 0;
+    std::span<const uint8_t> inboxBytes() const { return {inbox.get(), inboxLength}; }
     tools::FieldFileHeader opening;
     std::string fault;
 };
@@ -296,6 +299,13 @@ EMSCRIPTEN_KEEPALIVE int granulix_is_painting() {
 EMSCRIPTEN_KEEPALIVE int granulix_selected() {
     return game->world.state.selectedMaterial;
 }
+// The brush radius and the rain threshold the World holds now: an undo or an opened file changes them too.
+EMSCRIPTEN_KEEPALIVE int granulix_brush_radius() {
+    return game->world.state.brushRadius;
+}
+EMSCRIPTEN_KEEPALIVE int granulix_rain_threshold() {
+    return game->world.state.rainThreshold;
+}
 EMSCRIPTEN_KEEPALIVE int granulix_is_paused() {
     return granulix::isPaused(game->world) ? 1 : 0;
 }
@@ -343,12 +353,13 @@ EMSCRIPTEN_KEEPALIVE int granulix_outbox_length() {
 // all, or there is no memory for it.
 EMSCRIPTEN_KEEPALIVE uint8_t* granulix_inbox(double length) {
     if (!(length >= 0 && length <= static_cast<double>(granulix::tools::kMaxFieldFileBytes))) return nullptr;
-    try {
-        game->inbox.assign(static_cast<size_t>(length), 0);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return game->inbox.data();
+    game->inbox.reset(); // the old room goes first, so that a big file does not need both
+    game->inboxLength = 0;
+    // Without exceptions in the module, only a new that may give null can tell a lack of memory.
+    game->inbox.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
+    if (!game->inbox) return nullptr;
+    game->inboxLength = static_cast<size_t>(length);
+    return game->inbox.get();
 }
 // What is wrong with a file `length` bytes long before it is read; null when it may be read.
 EMSCRIPTEN_KEEPALIVE const char* granulix_file_size_fault(double length) {
@@ -361,7 +372,7 @@ EMSCRIPTEN_KEEPALIVE const char* granulix_cannot_open(const char* name, const ch
 // The whole file is in the inbox: null when its header is good (granulix_state_length then gives the
 // length to unpack to, after granulix_header_bytes), else what is wrong with the file.
 EMSCRIPTEN_KEEPALIVE const char* granulix_open_header() {
-    return reported(granulix::tools::readFieldFileHeader(game->inbox, game->opening));
+    return reported(granulix::tools::readFieldFileHeader(game->inboxBytes(), game->opening));
 }
 EMSCRIPTEN_KEEPALIVE int granulix_header_bytes() {
     return static_cast<int>(granulix::tools::kFieldHeaderBytes);
@@ -373,12 +384,11 @@ EMSCRIPTEN_KEEPALIVE double granulix_state_length() {
 // beyond it): null when the field is opened, as an action to undo, else what is wrong with the file; a
 // bad file changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* granulix_open_state() {
-    if (std::string fault =
-            granulix::tools::unpackedLengthFault(game->inbox.size(), game->opening.stateBytes);
+    if (std::string fault = granulix::tools::unpackedLengthFault(game->inboxLength, game->opening.stateBytes);
         !fault.empty())
         return reported(std::move(fault));
-    return reported(granulix::tools::openFieldState(game->inbox, game->world, &game->ticks, &game->surface,
-                                                    &game->history));
+    return reported(granulix::tools::openFieldState(game->inboxBytes(), game->world, &game->ticks,
+                                                    &game->surface, &game->history));
 }
 
 } // extern "C"

@@ -49,7 +49,6 @@ function buildToolBar() {
   brush.id = 'ToolButton1';
   brush.append(picture(controls.brushPicture, 16));
   bar.append(brush, element('span', 'separator'));
-  const sizes = brushSizeButtons;
   for (const row of controls.brushSizes) {
     const button = element('button', 'tool-button');
     button.id = row.name;
@@ -58,12 +57,11 @@ function buildToolBar() {
     button.addEventListener('mousedown', (event) => event.preventDefault()); // the keys keep their focus
     button.addEventListener('click', () => {
       module._granulix_radius(row.radius);
-      for (const other of sizes) other.classList.toggle('held', other === button);
+      showPicks();
     });
-    sizes.push(button);
+    brushSizeButtons.push(button);
     bar.append(button);
   }
-  sizes[0].classList.add('held'); // the smallest brush is the start-up default
   frameRate.textContent = controls.frameRateStartText;
   frameRate.addEventListener('click', (event) => {
     if (event.button === kLeft) module._granulix_click_label();
@@ -253,15 +251,30 @@ function showSurface() {
   context.putImageData(pixels.image, 0, 0);
 }
 
-// The palette shows what the World holds: the picked material's button marked, "Pauza" held while
-// paused. Read after every frame's work, so a pick or a pause from anywhere shows.
+// The controls show what the World holds: the picked material's button marked, "Pauza" held while
+// paused, the brush size held and the slider where the rain threshold is. Read after every frame's work
+// and every action of the kit, so that a choice made anywhere, or given back by an undo or a file, shows.
 const paletteButtons = [];
+const shown = {};
 function showPicks() {
   const selected = module._granulix_selected();
   const paused = module._granulix_is_paused() !== 0;
-  for (const { button, row } of paletteButtons) {
-    if (row.pause) button.classList.toggle('held', paused);
-    else button.classList.toggle('picked', row.material === selected);
+  if (selected !== shown.selected || paused !== shown.paused) {
+    for (const { button, row } of paletteButtons) {
+      if (row.pause) button.classList.toggle('held', paused);
+      else button.classList.toggle('picked', row.material === selected);
+    }
+    Object.assign(shown, { selected, paused });
+  }
+  const radius = module._granulix_brush_radius();
+  if (radius !== shown.radius) {
+    controls.brushSizes.forEach((row, i) => brushSizeButtons[i].classList.toggle('held', row.radius === radius));
+    shown.radius = radius;
+  }
+  const rain = module._granulix_rain_threshold();
+  if (rain !== shown.rain) {
+    document.getElementById('ScrollBar1').value = String(rain); // as far as the slider reaches
+    shown.rain = rain;
   }
 }
 
@@ -287,6 +300,7 @@ function showAll() {
 
 buildToolBar();
 buildPalette();
+showPicks();
 new PlayerKit({
   module,
   controls,

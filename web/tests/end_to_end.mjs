@@ -389,6 +389,8 @@ describe('the page', () => {
     if (!(await paused())) await page.keyboard.press(' ');
     await until(paused, (held) => held, 'the pause from the space bar');
     await page.click('#SpeedButton6'); // sand
+    await page.keyboard.press('3'); // a brush of 4 rings
+    const slider = await page.inputValue('#ScrollBar1');
     const before = await settledHash();
     await drag('left', [
       [300, 60],
@@ -397,9 +399,24 @@ describe('the page', () => {
     const stroke = await until(settledHash, (hash) => hash !== before, 'the stroke while paused');
     await shot('10-stroke-paused');
 
+    // Undo gives back the choices of before the stroke too, and the controls show them.
+    await page.click('#SpeedButton3'); // water
+    await page.click('#ToolButton9'); // 24 rings
+    await page.$eval('#ScrollBar1', (input) => {
+      input.value = '30';
+      input.dispatchEvent(new Event('input'));
+    });
     await page.keyboard.press('Control+z');
     await statusSays('Vráceno zpět.');
     assert.equal(await settledHash(), before, 'undo did not take the stroke back');
+    assert.deepEqual(
+      await page.evaluate(() => ({
+        picked: document.querySelector('.speed-button.picked').id,
+        sizes: [...document.querySelectorAll('#tool-buttons .tool-button.held')].map((b) => b.id),
+        slider: document.getElementById('ScrollBar1').value,
+      })),
+      { picked: 'SpeedButton6', sizes: ['ToolButton1', 'ToolButton6'], slider },
+    );
     await page.keyboard.press('Control+Shift+Z');
     await statusSays('Znovu provedeno.');
     assert.equal(await settledHash(), stroke, 'redo did not bring the stroke back');
