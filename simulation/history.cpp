@@ -8,13 +8,13 @@
 namespace granulix {
 
 // One kept state: the grids as planes (whole, or as what changed from the newer neighbour on the same
-// side), and every value of the World outside the grids but the catalogue and the reaction table.
+// side), and every value of the World outside the grids but the catalogue, the reaction table and
+// whether a stroke is being painted.
 struct UndoHistory::Entry {
     GridPlanes planes;
     bool whole = true;
     int32_t selectedMaterial = 0;
     int32_t brushRadius = 0;
-    uint8_t painting = 0;
     uint8_t rightButton = 0;
     int32_t rainThreshold = 0;
     int32_t mouseX = 0;
@@ -29,7 +29,6 @@ struct UndoHistory::Entry {
         const Tallsur& s = world.state;
         e->selectedMaterial = s.selectedMaterial;
         e->brushRadius = s.brushRadius;
-        e->painting = s.painting;
         e->rightButton = s.rightButton;
         e->rainThreshold = s.rainThreshold;
         e->mouseX = world.mouseX;
@@ -45,8 +44,8 @@ struct UndoHistory::Entry {
         Tallsur& s = world.state;
         s.selectedMaterial = selectedMaterial;
         s.brushRadius = brushRadius;
-        s.painting = painting;
-        s.rightButton = rightButton;
+        // A stroke held now goes on as it is; with no button held, which one was last is as it was.
+        if (s.painting == 0) s.rightButton = rightButton;
         s.rainThreshold = rainThreshold;
         world.mouseX = mouseX;
         world.mouseY = mouseY;

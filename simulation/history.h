@@ -14,9 +14,11 @@ namespace granulix {
 
 // The states the World was in just before each recent action, and those that undo left, for redo.
 // An undo puts the whole World back as it was just before the latest action: what has fallen and
-// burnt since is undone too. Only the newest state of each side is kept whole; every other one is kept
-// as what changed between it and its newer neighbour, so a history of small strokes on a big field
-// costs little. Everything is run-length coded.
+// burnt since is undone too. Only a stroke stays as it is now (painting, and with which button, or
+// not): a state kept during a stroke (a clear from the keys, say) must not paint on after the button is
+// let go. Only the newest state of
+// each side is kept whole; every other one is kept as what changed between it and its newer neighbour, so a
+// history of small strokes on a big field costs little. Everything is run-length coded.
 class UndoHistory {
 public:
     explicit UndoHistory(size_t limit = 100);

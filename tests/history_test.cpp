@@ -59,6 +59,28 @@ TEST(UndoHistory, ClearThenUndoRestoresEveryValueAndRedoClearsAgain) {
     EXPECT_TRUE(sameState(s.w(), *cleared));
 }
 
+// A clear from the keys in the middle of a stroke keeps a state with the button down; once the button
+// is up, neither undo nor redo may start painting again, nor let go of a button held now.
+TEST(UndoHistory, TheButtonsHeldStayAsTheyAreNow) {
+    Scene s;
+    UndoHistory history;
+    mouseDown(s.w(), true);
+    history.beforeAction(s.w());
+    clearField(s.w());
+    mouseUp(s.w());
+    ASSERT_TRUE(history.undo(s.w()));
+    EXPECT_FALSE(isPainting(s.w()));
+    ASSERT_TRUE(history.redo(s.w()));
+    EXPECT_FALSE(isPainting(s.w()));
+
+    history.beforeAction(s.w());
+    clearField(s.w());
+    mouseDown(s.w(), true);
+    ASSERT_TRUE(history.undo(s.w()));
+    EXPECT_TRUE(isPainting(s.w()));
+    EXPECT_EQ(s.w().state.rightButton, 1);
+}
+
 TEST(UndoHistory, UndoAfterTicksPutsBackWhatFellAndTheRandomState) {
     Scene s;
     s.w().state.rainThreshold = 40;
