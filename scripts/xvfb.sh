@@ -17,7 +17,7 @@ end_session() {
     stop_started
     if [ "$status" -ne 0 ]; then
         {
-            echo "--- program output"; tail -n 40 "$WORK/app.log" 2>/dev/null || true
+            echo "--- program output"; cat "$WORK/app.log" 2>/dev/null || true
             echo "--- X server output"; tail -n 20 "$WORK/xvfb.log" 2>/dev/null || true
         } >&2
     fi

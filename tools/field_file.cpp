@@ -43,18 +43,10 @@ std::string systemText(int fault) {
     case EIO:
         return "chyba vstupu nebo výstupu";
     case ENOMEM:
-        return "nedostatek paměti";
+        return kNoMemoryFault;
     default:
         return "chyba systému " + std::to_string(fault) + " (" + std::strerror(fault) + ")";
     }
-}
-
-std::string quoted(const std::string& path) {
-    return "„" + shownName(path) + "“";
-}
-
-std::string cannotSave(const std::string& path, const std::string& why) {
-    return "Soubor " + quoted(path) + " nelze uložit: " + why + ".";
 }
 
 // Unpacks exactly `size` bytes from a zlib stream that must end with the input; empty, or the fault.
@@ -170,29 +162,29 @@ std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uin
 }
 
 std::string saveField(const std::string& path, const World& world, uint64_t ticks, DrawingSurface* surface) {
-    if (path.empty()) return cannotSave(path, "cesta je prázdná");
-    if (path.find('\0') != std::string::npos) return cannotSave(path, "cesta obsahuje nulový bajt");
+    if (path.empty()) return cannotSaveText(path, "cesta je prázdná");
+    if (path.find('\0') != std::string::npos) return cannotSaveText(path, "cesta obsahuje nulový bajt");
     // Only into a regular file, new or replaced: a folder, a device or a pipe under that name is left
     // alone.
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) return cannotSave(path, systemText(errno));
-    if (exists && S_ISDIR(existing.st_mode)) return cannotSave(path, "je to složka");
+    if (!exists && errno != ENOENT) return cannotSaveText(path, systemText(errno));
+    if (exists && S_ISDIR(existing.st_mode)) return cannotSaveText(path, "je to složka");
     if (exists && !S_ISREG(existing.st_mode))
-        return cannotSave(path, "není to obyčejný soubor (je to zařízení, roura nebo soket)");
-    if (exists && ::access(path.c_str(), W_OK) != 0) return cannotSave(path, systemText(errno));
+        return cannotSaveText(path, "není to obyčejný soubor (je to zařízení, roura nebo soket)");
+    if (exists && ::access(path.c_str(), W_OK) != 0) return cannotSaveText(path, systemText(errno));
     std::vector<uint8_t> bytes;
     try {
         bytes = fieldFileBytes(world, ticks, surface);
     } catch (const std::bad_alloc&) {
-        return cannotSave(path, systemText(ENOMEM));
+        return cannotSaveText(path, systemText(ENOMEM));
     }
     // Written beside the target and moved over it in one step: a failed save leaves the earlier file.
     ReplacedFile file(".granulix-save");
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const int fault = file.stage(path, exists ? &existing : nullptr, view); fault != 0)
-        return cannotSave(path, systemText(fault));
-    if (const int fault = file.commit(); fault != 0) return cannotSave(path, systemText(fault));
+        return cannotSaveText(path, systemText(fault));
+    if (const int fault = file.commit(); fault != 0) return cannotSaveText(path, systemText(fault));
     return {};
 }
 

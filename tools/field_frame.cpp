@@ -43,6 +43,10 @@ std::string cannotOpenText(const std::string& name, const std::string& fault) {
     return "Soubor „" + shownName(name) + "“ nelze otevřít: " + fault + ".";
 }
 
+std::string cannotSaveText(const std::string& name, const std::string& fault) {
+    return "Soubor „" + shownName(name) + "“ nelze uložit: " + fault + ".";
+}
+
 std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes) {
     std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
     putU32(header, kFieldFileVersion);

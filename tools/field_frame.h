@@ -57,8 +57,16 @@ std::string fieldFileSizeFault(uint64_t size);
 inline constexpr const char* kPackedStreamCutShort = "je zkrácený: komprimovaná data končí předčasně";
 inline constexpr const char* kPackedStreamDamaged = "je poškozený: komprimovaná data nejdou rozbalit";
 
-// The whole message of a file that cannot be opened: its name as a player reads it, and the fault.
+// The whole message of a file that cannot be opened, or saved: its name as a player reads it, and the
+// fault.
 std::string cannotOpenText(const std::string& name, const std::string& fault);
+std::string cannotSaveText(const std::string& name, const std::string& fault);
+
+// A lack of memory, as a fault.
+inline constexpr const char* kNoMemoryFault = "nedostatek paměti";
+// Bytes that follow the packed stream, as a reader that cannot count them says so.
+inline constexpr const char* kPackedStreamFollowed =
+    "je poškozený: za komprimovanými daty zbývají bajty navíc";
 
 // A length as Czech counts it: "1 bajt", "3 bajty", "5 bajtů".
 std::string bytesText(uint64_t n);

@@ -16,6 +16,7 @@ inline constexpr const char* kStepOnlyWhenPausedText = "Krok jde jen při pauze 
 inline constexpr const char* kSavedText = "Uloženo do %1";
 inline constexpr const char* kOpenedText = "Otevřeno: %1";
 inline constexpr const char* kScreenshotSavedText = "Snímek uložen do %1";
+inline constexpr const char* kCannotWriteFileText = "Soubor %1 nelze zapsat.";
 inline constexpr const char* kCannotSaveTitle = "Pole nelze uložit";
 inline constexpr const char* kCannotOpenTitle = "Pole nelze otevřít";
 inline constexpr const char* kCannotScreenshotTitle = "Snímek nelze uložit";

@@ -1,6 +1,7 @@
 #include "ui/screenshot.h"
 
 #include "tools/png_writer.h"
+#include "ui/kit_texts.h"
 #include "ui/surface_widget.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ Screenshot saveScreenshot(SurfaceWidget& surface, const QDateTime& time) {
         file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) !=
             static_cast<qint64>(png.size()) ||
         !file.commit())
-        return {{}, czech("Soubor %1 nelze zapsat.").arg(path)};
+        return {{}, czech(kCannotWriteFileText).arg(path)};
     return {path, {}};
 }
 

@@ -51,7 +51,6 @@ constexpr int kStatusBarTop = 451;
 constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 150;
 constexpr const char* kCredits[] = {"Granulix 1.0", "Padající písek a živly"};
-// The kit's messages take the rest of the status bar, right of the credits, and go after a while.
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);

@@ -54,9 +54,11 @@ export async function unpackAtMost(packed, limit, texts) {
       }
     }
   } catch (error) {
-    // The browser names what went wrong only in English words of its own.
-    const cutShort = /truncat|unexpected end/i.test(String(error && error.message));
-    return { fault: cutShort ? texts.packedCutShort : texts.packedDamaged };
+    // The browser tells what went wrong only in English words of its own (Chromium's, and node's).
+    const said = String(error && error.message);
+    if (/truncat|unexpected end/i.test(said)) return { fault: texts.packedCutShort };
+    if (/junk|after end/i.test(said)) return { fault: texts.packedFollowed };
+    return { fault: texts.packedDamaged };
   }
   return { bytes: joined(parts, Math.min(length, limit + 1)) };
 }
@@ -65,21 +67,35 @@ function reported(module, fault) {
   return fault === 0 ? null : module.UTF8ToString(fault);
 }
 
+// The whole message of the file `name` that cannot be opened, or saved, for `fault`, as the window
+// words it.
+export function cannotOpenText(module, name, fault) {
+  return module.ccall('granulix_cannot_open', 'string', ['string', 'string'], [String(name ?? ''), fault]);
+}
+export function cannotSaveText(module, name, fault) {
+  return module.ccall('granulix_cannot_save', 'string', ['string', 'string'], [String(name ?? ''), fault]);
+}
+
+// The faults of a browser that lacks what the files need, in the page's own words.
+export const kCannotPack = 'prohlížeč neumí data komprimovat (chybí CompressionStream)';
+export const kCannotUnpack = 'prohlížeč neumí data rozbalit (chybí DecompressionStream)';
+const kCannotRead = 'soubor nejde přečíst';
+
 // Opens the file `file` (a File or Blob with a name) in place of the field, as an action to undo. Null
 // when it is open, else the whole message of what is wrong with it; a bad file changes nothing.
 export async function openFieldFile(module, file, texts) {
-  const named = (fault) =>
-    module.ccall('granulix_cannot_open', 'string', ['string', 'string'], [file.name, fault]);
+  const named = (fault) => cannotOpenText(module, file.name, fault);
   let fault = reported(module, module._granulix_file_size_fault(file.size));
   if (fault !== null) return named(fault);
+  if (typeof DecompressionStream !== 'function') return named(kCannotUnpack);
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
-  } catch (error) {
-    return named(`soubor nejde přečíst (${error && error.name})`);
+  } catch {
+    return named(kCannotRead);
   }
   const inbox = module._granulix_inbox(bytes.length);
-  if (inbox === 0) return named('nedostatek paměti');
+  if (inbox === 0) return named(texts.noMemory);
   module.HEAPU8.set(bytes, inbox);
   fault = reported(module, module._granulix_open_header());
   if (fault !== null) return named(fault);
@@ -87,7 +103,7 @@ export async function openFieldFile(module, file, texts) {
   const unpacked = await unpackAtMost(bytes.subarray(module._granulix_header_bytes()), stateLength, texts);
   if (unpacked.fault) return named(unpacked.fault);
   const stateInbox = module._granulix_inbox(unpacked.bytes.length);
-  if (stateInbox === 0) return named('nedostatek paměti');
+  if (stateInbox === 0) return named(texts.noMemory);
   module.HEAPU8.set(unpacked.bytes, stateInbox);
   fault = reported(module, module._granulix_open_state());
   return fault === null ? null : named(fault);

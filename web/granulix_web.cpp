@@ -16,7 +16,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <span>
@@ -41,7 +43,8 @@ struct Game {
     // The bytes handed to the page (a state image to pack, a file's header) and taken from it (a file,
     // then its unpacked state image).
     std::vector<uint8_t> outbox;
-    std::unique_ptr<uint8_t[]> inbox;
+    // From malloc, which gives null when the memory cannot grow; the module's new would abort instead.
+    std::unique_ptr<uint8_t, decltype(&std::free)> inbox{nullptr, &std::free};
     size_t inboxLength = 0;
     std::span<const uint8_t> inboxBytes() const { return {inbox.get(), inboxLength}; }
     tools::FieldFileHeader opening;
@@ -173,6 +176,9 @@ std::string controlsJson() {
         {"cannotScreenshot", ui::kCannotScreenshotTitle},
         {"packedCutShort", tools::kPackedStreamCutShort},
         {"packedDamaged", tools::kPackedStreamDamaged},
+        {"packedFollowed", tools::kPackedStreamFollowed},
+        {"noMemory", tools::kNoMemoryFault},
+        {"cannotWriteFile", ui::kCannotWriteFileText},
     };
     for (bool first = true; const auto& [name, text] : texts) {
         if (!first) out += ',';
@@ -355,8 +361,7 @@ EMSCRIPTEN_KEEPALIVE uint8_t* granulix_inbox(double length) {
     if (!(length >= 0 && length <= static_cast<double>(granulix::tools::kMaxFieldFileBytes))) return nullptr;
     game->inbox.reset(); // the old room goes first, so that a big file does not need both
     game->inboxLength = 0;
-    // Without exceptions in the module, only a new that may give null can tell a lack of memory.
-    game->inbox.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
+    game->inbox.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(static_cast<size_t>(length), 1))));
     if (!game->inbox) return nullptr;
     game->inboxLength = static_cast<size_t>(length);
     return game->inbox.get();
@@ -365,9 +370,14 @@ EMSCRIPTEN_KEEPALIVE uint8_t* granulix_inbox(double length) {
 EMSCRIPTEN_KEEPALIVE const char* granulix_file_size_fault(double length) {
     return reported(granulix::tools::fieldFileSizeFault(length >= 0 ? static_cast<uint64_t>(length) : 0));
 }
-// The message of a file named `name` that cannot be opened for `fault` (both UTF-8).
+// The message of a file named `name` that cannot be opened, or saved, for `fault` (both UTF-8).
 EMSCRIPTEN_KEEPALIVE const char* granulix_cannot_open(const char* name, const char* fault) {
-    return reported(granulix::tools::cannotOpenText(name, fault));
+    return reported(
+        granulix::tools::cannotOpenText(name != nullptr ? name : "", fault != nullptr ? fault : ""));
+}
+EMSCRIPTEN_KEEPALIVE const char* granulix_cannot_save(const char* name, const char* fault) {
+    return reported(
+        granulix::tools::cannotSaveText(name != nullptr ? name : "", fault != nullptr ? fault : ""));
 }
 // The whole file is in the inbox: null when its header is good (granulix_state_length then gives the
 // length to unpack to, after granulix_header_bytes), else what is wrong with the file.

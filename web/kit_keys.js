@@ -17,10 +17,16 @@ export function kitKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey =
     if (letter === 'o' && !shiftKey) return 'open';
     return null;
   }
+  // A character may need Shift on some keyboards (the digits on a Czech one); the other keys go without.
   switch (key) {
     case ' ':
       return 'pause';
     case '.':
+      return 'step';
+  }
+  if (key >= '1' && key <= '7' && key.length === 1) return { brushSize: Number(key) - 1 };
+  if (shiftKey) return null;
+  switch (key) {
     case 'ArrowRight':
       return 'step';
     case 'Delete':
@@ -32,6 +38,5 @@ export function kitKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey =
     case 'Escape':
       return 'closeHelp';
   }
-  if (key >= '1' && key <= '7' && key.length === 1) return { brushSize: Number(key) - 1 };
   return null;
 }

@@ -111,6 +111,8 @@ function buildPalette() {
   }
   panels.get(slider.dataset.panel).append(slider);
   slider.addEventListener('input', () => module._granulix_rain(Number(slider.value)));
+  // Moved with the mouse, the slider gives the keys back to the kit (→ steps, the space bar pauses).
+  slider.addEventListener('pointerup', () => slider.blur());
   // The window has no menus: none on its controls either.
   document.getElementById('wd_main').addEventListener('contextmenu', (event) => event.preventDefault());
 }
@@ -255,27 +257,19 @@ function showSurface() {
 // paused, the brush size held and the slider where the rain threshold is. Read after every frame's work
 // and every action of the kit, so that a choice made anywhere, or given back by an undo or a file, shows.
 const paletteButtons = [];
-const shown = {};
 function showPicks() {
   const selected = module._granulix_selected();
   const paused = module._granulix_is_paused() !== 0;
-  if (selected !== shown.selected || paused !== shown.paused) {
-    for (const { button, row } of paletteButtons) {
-      if (row.pause) button.classList.toggle('held', paused);
-      else button.classList.toggle('picked', row.material === selected);
-    }
-    Object.assign(shown, { selected, paused });
+  for (const { button, row } of paletteButtons) {
+    if (row.pause) button.classList.toggle('held', paused);
+    else button.classList.toggle('picked', row.material === selected);
   }
   const radius = module._granulix_brush_radius();
-  if (radius !== shown.radius) {
-    controls.brushSizes.forEach((row, i) => brushSizeButtons[i].classList.toggle('held', row.radius === radius));
-    shown.radius = radius;
-  }
-  const rain = module._granulix_rain_threshold();
-  if (rain !== shown.rain) {
-    document.getElementById('ScrollBar1').value = String(rain); // as far as the slider reaches
-    shown.rain = rain;
-  }
+  controls.brushSizes.forEach((row, i) => brushSizeButtons[i].classList.toggle('held', row.radius === radius));
+  // Compared with what the slider shows, which the player may have just moved.
+  const slider = document.getElementById('ScrollBar1');
+  const rain = String(module._granulix_rain_threshold());
+  if (slider.value !== rain) slider.value = rain;
 }
 
 const clock = new FrameClock();

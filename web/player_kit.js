@@ -1,7 +1,7 @@
 // The player's kit on the page, as in the window: undo, redo, clear and a step, saved fields, screenshots
 // and the help, from the tool bar's buttons and from the keys. Saving downloads a .granulix file;
 // opening takes one from the file chooser or dropped on the surface.
-import { fieldFileBytes, openFieldFile } from './field_file.js';
+import { cannotOpenText, cannotSaveText, fieldFileBytes, kCannotPack, openFieldFile } from './field_file.js';
 import { kKitActions, kitKeyAction } from './kit_keys.js';
 
 // A file name for now: granulix-2026-12-18-031500 and the extension, as the window names screenshots.
@@ -10,6 +10,11 @@ export function stampedName(date, extension) {
   const day = `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
   const time = `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
   return `granulix-${day}-${time}.${extension}`;
+}
+
+// A fault the page did not foresee, with the browser's own words for it.
+function unexpected(error) {
+  return `nečekaná chyba (${error})`;
 }
 
 function download(blob, name) {
@@ -49,10 +54,12 @@ export class PlayerKit {
       this.chooser.value = '';
       if (file) this.open(file);
     });
-    this.canvas.addEventListener('dragover', (event) => {
+    // A file dropped anywhere on the page opens, rather than the browser showing it in the tab.
+    const page = document.getElementById('wd_main');
+    page.addEventListener('dragover', (event) => {
       if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) event.preventDefault();
     });
-    this.canvas.addEventListener('drop', (event) => {
+    page.addEventListener('drop', (event) => {
       event.preventDefault();
       const [file] = event.dataTransfer ? event.dataTransfer.files : [];
       if (file) this.open(file);
@@ -115,6 +122,9 @@ export class PlayerKit {
     if (this.faultDialog.open) return; // the dialog has the keys until it is closed
     const action = kitKeyAction(event);
     if (action === null) return;
+    // The slider, when the keys move it, keeps its arrows.
+    if (event.key === 'ArrowRight' && event.target instanceof HTMLInputElement && event.target.type === 'range')
+      return;
     event.preventDefault();
     // A held key repeats the undo, the redo and the step, not what opens or downloads something.
     if (event.repeat && ['help', 'save', 'open', 'screenshot'].includes(action)) return;
@@ -163,29 +173,39 @@ export class PlayerKit {
 
   async save() {
     const name = stampedName(new Date(), 'granulix');
+    if (typeof CompressionStream !== 'function')
+      return this.fault(this.texts.cannotSave, cannotSaveText(this.module, name, kCannotPack));
+    let bytes;
     try {
-      const bytes = await fieldFileBytes(this.module);
-      download(new Blob([bytes], { type: 'application/octet-stream' }), name);
-      this.say(this.texts.saved.replace('%1', name));
+      bytes = await fieldFileBytes(this.module);
     } catch (error) {
-      this.fault(this.texts.cannotSave, `Soubor „${name}“ nelze uložit: ${error && error.message}.`);
+      return this.fault(this.texts.cannotSave, cannotSaveText(this.module, name, unexpected(error)));
     }
+    download(new Blob([bytes], { type: 'application/octet-stream' }), name);
+    this.say(this.texts.saved.replace('%1', name));
   }
 
+  // Files open one after another; the fault of each is shown, and closed, before the next is read.
   open(file) {
-    this.fileWork = this.fileWork.then(async () => {
-      const fault = await openFieldFile(this.module, file, this.texts);
-      if (fault !== null) return this.fault(this.texts.cannotOpen, fault);
-      this.view();
-      this.say(this.texts.opened.replace('%1', file.name));
-    });
+    this.fileWork = this.fileWork
+      .then(async () => {
+        const fault = await openFieldFile(this.module, file, this.texts);
+        if (fault !== null) return this.fault(this.texts.cannotOpen, fault);
+        this.view();
+        this.say(this.texts.opened.replace('%1', file.name));
+      })
+      .catch((error) => {
+        // Nothing here should throw; if something does, it is shown, and the next file still opens.
+        return this.fault(this.texts.cannotOpen, cannotOpenText(this.module, file.name, unexpected(error)));
+      });
     return this.fileWork;
   }
 
   screenshot() {
     const name = stampedName(new Date(), 'png');
     this.canvas.toBlob((blob) => {
-      if (blob === null) return this.fault(this.texts.cannotScreenshot, `Soubor ${name} nelze zapsat.`);
+      const text = this.texts;
+      if (blob === null) return this.fault(text.cannotScreenshot, text.cannotWriteFile.replace('%1', name));
       download(blob, name);
       this.say(this.texts.screenshotSaved.replace('%1', name));
     }, 'image/png');
@@ -201,9 +221,13 @@ export class PlayerKit {
     }, this.controls.statusMessageMs);
   }
 
-  fault(title, message) {
-    this.faultDialog.querySelector('h2').textContent = title;
-    this.faultDialog.querySelector('p').textContent = message;
-    if (!this.faultDialog.open) this.faultDialog.showModal();
+  // Shows `message` under `title` in the dialog; resolves once the player has closed it.
+  async fault(title, message) {
+    const dialog = this.faultDialog;
+    while (dialog.open) await new Promise((resolve) => dialog.addEventListener('close', resolve, { once: true }));
+    dialog.querySelector('h2').textContent = title;
+    dialog.querySelector('p').textContent = message;
+    dialog.showModal();
+    await new Promise((resolve) => dialog.addEventListener('close', resolve, { once: true }));
   }
 }

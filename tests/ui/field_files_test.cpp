@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace granulix::ui::testing {
 namespace {
@@ -82,16 +83,24 @@ TEST_F(FieldFilesTest, SaveAndOpenGoThroughTheDialogsAndGiveTheSameField) {
 TEST_F(FieldFilesTest, TheSurfaceEdgeGoesIntoTheFileAndComesBack) {
     auto* surface = window->findChild<SurfaceWidget*>(QStringLiteral("DXDraw1"));
     ASSERT_NE(surface, nullptr);
-    const auto edgePixel = [&](int32_t x, int32_t y) -> uint32_t& {
+    // The pixel at (x, y), set to `value` unless it is null; what it holds then.
+    const auto edgePixel = [&](int32_t x, int32_t y, std::optional<uint32_t> value = {}) {
         SurfaceMemory memory;
-        EXPECT_TRUE(surface->surface().lock(memory));
+        if (!surface->surface().lock(memory)) {
+            ADD_FAILURE() << "the surface would not lock";
+            return uint32_t{0};
+        }
+        auto* pixel = reinterpret_cast<uint32_t*>(memory.address + y * memory.pitch + x * 4);
+        if (value) *pixel = *value;
+        const uint32_t held = *pixel;
         surface->surface().unlock();
-        return *reinterpret_cast<uint32_t*>(memory.address + y * memory.pitch + x * 4);
+        return held;
     };
-    edgePixel(7, 0) = 0x00C2B280;
-    edgePixel(0, 9) = 0x00FF4000;
+    edgePixel(7, 0, 0x00C2B280);
+    edgePixel(0, 9, 0x00FF4000);
     ASSERT_TRUE(window->saveTo(path("okraj.granulix")));
-    edgePixel(7, 0) = edgePixel(0, 9) = 0;
+    edgePixel(7, 0, 0);
+    edgePixel(0, 9, 0);
     ASSERT_TRUE(window->openFrom(path("okraj.granulix")));
     EXPECT_EQ(edgePixel(7, 0), 0x00C2B280u);
     EXPECT_EQ(edgePixel(0, 9), 0x00FF4000u);

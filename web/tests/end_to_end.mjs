@@ -518,6 +518,17 @@ describe('the page', () => {
     for (let i = 60; i < Math.min(flipped.length, 90); ++i) flipped[i] ^= 0x5a;
     const longer = Buffer.from(good);
     longer.writeUInt32LE(longer.readUInt32LE(20) - 1, 20); // the state said to be a byte shorter
+    const shorter = Buffer.from(good);
+    shorter.writeUInt32LE(shorter.readUInt32LE(20) + 1, 20);
+    // The packed stream itself cut short, or followed by more, with the header saying so.
+    const packedAs = (bytes) => {
+      const file = Buffer.concat([good.subarray(0, 36), bytes]);
+      file.writeBigUInt64LE(BigInt(bytes.length), 28);
+      return file;
+    };
+    const cutStream = packedAs(good.subarray(36, good.length - 10));
+    const followedStream = packedAs(Buffer.concat([good.subarray(36), Buffer.from([1, 2, 3])]));
+    const state = good.readUInt32LE(20);
     const cases = [
       ['text.granulix', Buffer.from('nějaký text'), 'není to uložené pole Granulixu'],
       ['prázdný.granulix', Buffer.alloc(0), 'soubor je prázdný'],
@@ -525,6 +536,9 @@ describe('the page', () => {
       ['useknutý.granulix', good.subarray(0, good.length - 5), 'je zkrácený: komprimovaných dat má být'],
       ['poškozený.granulix', flipped, 'je poškozený'],
       ['delší.granulix', longer, 'je poškozený: data se rozbalí na víc než'],
+      ['kratší.granulix', shorter, `je poškozený: data se rozbalí na ${state} bajtů místo ${state + 1} bajtů`],
+      ['konec.granulix', cutStream, 'je zkrácený: komprimovaná data končí předčasně'],
+      ['přívěsek.granulix', followedStream, 'je poškozený: za komprimovanými daty zbývají bajty navíc'],
     ];
     // The clear is the latest action: undo must find it, not one of the refused files.
     await page.keyboard.press('Delete');
@@ -539,10 +553,28 @@ describe('the page', () => {
       assert.equal(shown.title, 'Pole nelze otevřít', name);
       assert.ok(shown.message.startsWith(`Soubor „${name}“ nelze otevřít: ${fault}`), `${name}: ${shown.message}`);
       if (name === 'poškozený.granulix') await shot('13-damaged-file');
+      await page.keyboard.press('Delete'); // the dialog has the keys: the field is not cleared
       await page.click('#faultDialog button');
       await page.waitForSelector('#faultDialog:not([open])', { state: 'attached' });
       assert.equal(await settledHash(), before, `${name} changed the field`);
     }
+    // Two bad files dropped one right after the other: both are told, one after the other.
+    for (const name of ['první.granulix', 'druhý.granulix']) {
+      const dropped = await page.evaluateHandle((name) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array([1, 2, 3])], name));
+        return transfer;
+      }, name);
+      await page.dispatchEvent('#ToolBar1', 'drop', { dataTransfer: dropped });
+    }
+    for (const name of ['první.granulix', 'druhý.granulix']) {
+      await page.waitForSelector('#faultDialog[open]');
+      assert.ok((await page.textContent('#faultDialog p')).startsWith(`Soubor „${name}“`), name);
+      await page.click('#faultDialog button');
+    }
+    await page.waitForSelector('#faultDialog:not([open])', { state: 'attached' });
+    assert.equal(await settledHash(), before);
+
     // None of them went into the history.
     await page.keyboard.press('Control+z');
     await statusSays('Vráceno zpět.');

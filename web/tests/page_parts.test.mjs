@@ -195,6 +195,8 @@ describe("the kit's keys", () => {
       [{ key: 'Escape' }, 'closeHelp'],
       [{ key: '1' }, { brushSize: 0 }],
       [{ key: '7' }, { brushSize: 6 }],
+      [{ key: '3', shiftKey: true }, { brushSize: 2 }], // the top row of a Czech keyboard
+      [{ key: '.', shiftKey: true }, 'step'],
       // Left to the browser and to the controls.
       [{ key: '8' }, null],
       [{ key: '0' }, null],
@@ -203,6 +205,9 @@ describe("the kit's keys", () => {
       [{ key: 'z', ctrlKey: true, altKey: true }, null],
       [{ key: 'q', ctrlKey: true }, null],
       [{ key: 'ArrowLeft' }, null],
+      [{ key: 'ArrowRight', shiftKey: true }, null],
+      [{ key: 'Delete', shiftKey: true }, null],
+      [{ key: 'F1', shiftKey: true }, null],
       [{ key: 'Home' }, null],
       [{ key: 'Tab' }, null],
       [{ key: '12' }, null],
