@@ -4,8 +4,6 @@
 # Google Benchmark's JSON to standard output or to a file.
 set -uo pipefail
 bench=$(realpath -- "${1:?usage: bench_program_test.sh path/to/granulix-bench}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/checks.sh"
 
 "$bench" --benchmark_list_tests=true >"$work/list" 2>"$work/err"

@@ -1,5 +1,8 @@
 # The checks of the shell tests, sourced by each: `check` compares and counts, `finish` reports and exits.
+# Sourcing also makes the test's work folder, $work, which goes when the test exits.
 failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 check() { # name, expected, actual
     if [ "$2" != "$3" ]; then

@@ -3,8 +3,6 @@
 # the old run to the new one, plain text into a file; bad arguments are named before compare.py starts.
 set -uo pipefail
 compare=$(realpath -- "${1:?usage: compare_test.sh path/to/bench/compare.sh}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/checks.sh"
 cd "$work"
 

@@ -3,8 +3,6 @@
 # server or program is started; a program named without a folder is the one in the current folder.
 set -uo pipefail
 cpu_use=$(realpath -- "${1:?usage: cpu_use_test.sh path/to/bench/cpu_use.sh}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/checks.sh"
 
 # A program that must never be started here: it leaves a mark if it is.

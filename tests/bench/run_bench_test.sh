@@ -3,8 +3,6 @@
 # is measured, and a program that is not granulix-bench is refused. Nothing here runs a benchmark.
 set -uo pipefail
 script=$(realpath -- "${1:?usage: run_bench_test.sh path/to/run-bench.sh}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/checks.sh"
 cd "$work"
 

@@ -4,8 +4,6 @@
 # to memory_pass and to the reference ticks; input it cannot use is named and leaves results.md as it was.
 set -uo pipefail
 script=$(realpath -- "${1:?usage: write_results_test.sh path/to/bench/write_results.py}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/checks.sh"
 cd "$work"
 
