@@ -38,29 +38,28 @@ surface() { convert "$1" -crop 425x305+0+32 +repage "$2"; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 keys() { xdotool windowfocus --sync "$WID" key --clearmodifiers "$@"; sleep 0.3; }
 stop_app() { kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; APP_PID=; }
+# paint BUTTON_X BUTTON_Y X0 Y0 X1 Y1: a click on the palette button, then a left stroke from (X0, Y0) to
+# (X1, Y1), all in the window's coordinates.
+paint() {
+    xdotool mousemove --window "$WID" "$1" "$2" click 1
+    xdotool mousemove --window "$WID" "$3" "$4" mousedown 1
+    sleep 0.2
+    xdotool mousemove --window "$WID" "$5" "$6"
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+}
 
 start_granulix "$APP" "$WORK"
 
 keys space 5
 # "Písek": panel (432,152) + button place (8,8) + half the 41-pixel button; a stroke of sand.
-xdotool mousemove --window "$WID" 460 180 click 1
-xdotool mousemove --window "$WID" 100 150 mousedown 1
-sleep 0.2
-xdotool mousemove --window "$WID" 300 160
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
+paint 460 180 100 150 300 160
 import -window "$WID" "$WORK/before.png"
 surface "$WORK/before.png" "$WORK/before_surface.png"
 
 # "Zeď" (panel 432,40 + place 8,8 + half the button), and a stroke across the sand.
-xdotool mousemove --window "$WID" 460 68 click 1
-xdotool mousemove --window "$WID" 200 60 mousedown 1
-sleep 0.2
-xdotool mousemove --window "$WID" 210 250
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
+paint 460 68 200 60 210 250
 import -window "$WID" "$WORK/painted.png"
 surface "$WORK/painted.png" "$WORK/painted_surface.png"
 CHANGED=$(differing "$WORK/before_surface.png" "$WORK/painted_surface.png")
