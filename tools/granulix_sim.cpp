@@ -2,6 +2,7 @@
 #include "tools/field_file.h"
 #include "tools/message_text.h"
 #include "tools/png_writer.h"
+#include "tools/runner_command_line.h"
 #include "tools/scene_player.h"
 
 #include <cerrno>
@@ -9,12 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <new>
 #include <stdexcept>
 #include <streambuf>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -100,35 +99,7 @@ int main(int argc, char** argv) {
     // Likewise a reader that has gone (`granulix-sim s.scene | head`): the write fails, the script stops
     // at that command and says so, with status 2, instead of the tool ending without a word.
     std::signal(SIGPIPE, SIG_IGN);
-    if (argc > 2) {
-        std::cerr << "granulix-sim: too many arguments; usage: granulix-sim [SCRIPT]\n";
-        return kScriptError;
-    }
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        if (std::cout << kUsage << std::flush) return 0;
-        std::cerr << "granulix-sim: cannot write to standard output\n";
-        return kScriptError;
-    }
-    // Anything else that looks like an option is one this tool does not have, not a script's name.
-    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << "granulix-sim: unknown option " << shown(argv[1])
-                  << "; usage: granulix-sim [SCRIPT] (name a script that begins with '-' as ./-NAME)\n";
-        return kScriptError;
-    }
-    int status = 0;
-    try {
-        ScriptOptions options;
-        // On a terminal, long commands show how far they have got.
-        if (isatty(STDERR_FILENO) == 1) options.progress = &std::cerr;
-        status = runScriptFile(argc == 2 ? argv[1] : "-", std::cout, std::cerr, options);
-    } catch (const std::bad_alloc&) { // the World alone takes 28 MB
-        std::cerr << "granulix-sim: not enough memory\n";
-        return kScriptError;
-    }
-    std::cout.flush();
-    if (status == 0 && !std::cout) {
-        std::cerr << "granulix-sim: cannot write to standard output\n";
-        return kScriptError;
-    }
-    return status;
+    return runnerMain(argc, argv, "granulix-sim", kUsage, [](const std::string& path, ScriptOptions options) {
+        return runScriptFile(path, std::cout, std::cerr, options);
+    });
 }

@@ -6,6 +6,7 @@
 // usage: node granulix-sim-node.js [SCRIPT]
 #include "tools/message_text.h"
 #include "tools/replaced_file.h"
+#include "tools/runner_command_line.h"
 #include "tools/scene_player.h"
 
 #include <cerrno>
@@ -13,11 +14,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <new>
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -103,33 +102,5 @@ int runScriptFile(const std::string& path, ScriptOptions options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::cerr << "granulix-sim-node: too many arguments; usage: granulix-sim-node [SCRIPT]\n";
-        return kScriptError;
-    }
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage << std::flush;
-        return 0;
-    }
-    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << "granulix-sim-node: unknown option " << shown(argv[1])
-                  << "; usage: granulix-sim-node [SCRIPT]\n";
-        return kScriptError;
-    }
-    int status = 0;
-    try {
-        ScriptOptions options;
-        // On a terminal, long commands show how far they have got.
-        if (isatty(STDERR_FILENO) == 1) options.progress = &std::cerr;
-        status = runScriptFile(argc == 2 ? argv[1] : "-", options);
-    } catch (const std::bad_alloc&) { // the World alone takes 28 MB
-        std::cerr << "granulix-sim-node: not enough memory\n";
-        return kScriptError;
-    }
-    std::cout.flush();
-    if (status == 0 && !std::cout) {
-        std::cerr << "granulix-sim-node: cannot write to standard output\n";
-        return kScriptError;
-    }
-    return status;
+    return runnerMain(argc, argv, "granulix-sim-node", kUsage, runScriptFile);
 }
