@@ -1,6 +1,7 @@
 // The window's player kit: the actions of the kit's buttons and of the keys, undo and redo, saved fields
 // and screenshots.
 #include "simulation/input.h"
+#include "simulation/undoable_actions.h"
 #include "tools/field_file.h"
 #include "ui/brush_timer.h"
 #include "ui/dialogs.h"
@@ -120,15 +121,13 @@ void Twd_main::redoAction() {
 }
 
 void Twd_main::clearAction() {
-    history_.beforeAction(world_);
-    clearField(world_);
+    clearAsAction(world_, history_);
     showStatus(czech(kClearedText));
 }
 
 void Twd_main::stepAction() {
-    if (!isPaused(world_)) return showStatus(czech(kStepOnlyWhenPausedText));
-    history_.beforeAction(world_);
-    stepOnce(world_, DXDraw1->surface(), pixels_);
+    if (!stepAsAction(world_, history_, DXDraw1->surface(), pixels_))
+        return showStatus(czech(kStepOnlyWhenPausedText));
     ++ticks_;
 }
 

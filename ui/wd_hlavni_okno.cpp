@@ -2,6 +2,7 @@
 
 #include "simulation/input.h"
 #include "simulation/tick.h"
+#include "simulation/undoable_actions.h"
 #include "ui/brush_timer.h"
 #include "ui/click_label.h"
 #include "ui/dialogs.h"
@@ -287,10 +288,7 @@ void Twd_main::FormMouseUp() {
 }
 
 void Twd_main::DXDraw1MouseDown(Qt::MouseButton button, QPoint) {
-    // A stroke is one action to undo from its first press to its release; a second button pressed
-    // during it goes on with it.
-    if (!isPainting(world_)) history_.beforeAction(world_);
-    mouseDown(world_, button == Qt::RightButton);
+    pressAsAction(world_, history_, button == Qt::RightButton);
     followPainting();
 }
 

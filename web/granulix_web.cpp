@@ -6,6 +6,7 @@
 #include "simulation/history.h"
 #include "simulation/input.h"
 #include "simulation/tick.h"
+#include "simulation/undoable_actions.h"
 #include "tools/field_frame.h"
 #include "ui/key_help.h"
 #include "ui/kit_texts.h"
@@ -285,10 +286,7 @@ EMSCRIPTEN_KEEPALIVE void granulix_click_label() {
     granulix::clickFrameRateLabel(game->world);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_down(int rightButton) {
-    // A stroke is one action to undo from its first press to its release; a second button pressed
-    // during it goes on with it.
-    if (!granulix::isPainting(game->world)) game->history.beforeAction(game->world);
-    granulix::mouseDown(game->world, rightButton != 0);
+    granulix::pressAsAction(game->world, game->history, rightButton != 0);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_up() {
     granulix::mouseUp(game->world);
@@ -329,13 +327,10 @@ EMSCRIPTEN_KEEPALIVE int granulix_redo() {
     return game->history.redo(game->world) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void granulix_clear() {
-    game->history.beforeAction(game->world);
-    granulix::clearField(game->world);
+    granulix::clearAsAction(game->world, game->history);
 }
 EMSCRIPTEN_KEEPALIVE int granulix_step() {
-    if (!granulix::isPaused(game->world)) return 0;
-    game->history.beforeAction(game->world);
-    granulix::stepOnce(game->world, game->surface, game->pixels);
+    if (!granulix::stepAsAction(game->world, game->history, game->surface, game->pixels)) return 0;
     ++game->ticks;
     return 1;
 }
