@@ -4,6 +4,7 @@ import createGranulix from './granulix.js';
 import { FrameClock } from './frame_clock.js';
 import { TouchGestures } from './touch_gestures.js';
 import { PlayerKit } from './player_kit.js';
+import { element, picture } from './elements.js';
 
 // Cursor positions handed to the core stay within this: far beyond the grid, well inside 32 bits.
 const kFarthest = 1000000;
@@ -23,22 +24,6 @@ const info = document.getElementById('info');
 const frameRate = document.getElementById('Label1');
 canvas.width = width;
 canvas.height = height;
-
-function element(tag, className) {
-  const made = document.createElement(tag);
-  if (className) made.className = className;
-  return made;
-}
-
-function picture(src, size) {
-  const img = element('img');
-  img.src = src;
-  img.width = size;
-  img.height = size;
-  img.alt = '';
-  img.draggable = false;
-  return img;
-}
 
 // The tool bar: the brush (always held), a separator, the brush sizes (exactly one held), the read-outs,
 // a separator and the kit's buttons.

@@ -3,6 +3,7 @@
 // opening takes one from the file chooser or dropped on the surface.
 import { cannotOpenText, cannotSaveText, fieldFileBytes, kCannotPack, openFieldFile } from './field_file.js';
 import { kKitActions, kitKeyAction } from './kit_keys.js';
+import { element, picture } from './elements.js';
 
 // A file name for now: granulix-2026-12-18-031500 and the extension, as the window names screenshots.
 export function stampedName(date, extension) {
@@ -18,7 +19,7 @@ function unexpected(error) {
 }
 
 function download(blob, name) {
-  const link = document.createElement('a');
+  const link = element('a');
   link.href = URL.createObjectURL(blob);
   link.download = name;
   document.body.append(link);
@@ -75,21 +76,12 @@ export class PlayerKit {
     for (const row of this.controls.kitButtons) {
       const action = kKitActions[row.action];
       const starts = action === 'save' || action === 'help';
-      if (group !== null && starts) {
-        const separator = document.createElement('span');
-        separator.className = 'separator';
-        bar.append(separator);
-      }
+      if (group !== null && starts) bar.append(element('span', 'separator'));
       group = action;
-      const button = document.createElement('button');
-      button.className = 'tool-button';
+      const button = element('button', 'tool-button');
       button.id = row.name;
       button.title = row.hint;
-      const img = document.createElement('img');
-      img.src = row.picture;
-      img.alt = '';
-      img.draggable = false;
-      button.append(img);
+      button.append(picture(row.picture, 16));
       // A press does not take the keys' focus, so that the space bar keeps pausing.
       button.addEventListener('mousedown', (event) => event.preventDefault());
       button.addEventListener('click', () => this.act(action));
@@ -98,18 +90,18 @@ export class PlayerKit {
   }
 
   buildHelp() {
-    const title = document.createElement('h2');
+    const title = element('h2');
     title.textContent = this.texts.helpTitle;
-    const table = document.createElement('table');
+    const table = element('table');
     for (const row of this.controls.help) {
       const line = table.insertRow();
-      const keys = document.createElement('th');
+      const keys = element('th');
       keys.textContent = row.keys;
       line.append(keys);
       line.insertCell().textContent = row.what;
     }
     const notes = [this.texts.helpUndoNote, this.texts.helpCloseNote].map((text) =>
-      Object.assign(document.createElement('p'), { textContent: text }),
+      Object.assign(element('p'), { textContent: text }),
     );
     this.help.append(title, table, ...notes);
     this.help.addEventListener('mousedown', (event) => {
