@@ -23,7 +23,7 @@ WEB_PACKAGES      := emscripten nodejs
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium
 
 .PHONY: all deps deps-run build run test test-unit test-asan test-fuzz fuzz build-asan build-fuzz bench clean \
-        web web-deps serve-web test-web bench-web
+        web web-deps serve-web test-web bench-web test-fresh
 # The test phases run one after the other, in the order given; each builds with $(JOBS) jobs itself.
 .NOTPARALLEL:
 
@@ -120,6 +120,11 @@ bench-web: build web
 	$(EMSCRIPTEN_ENV) cmake --build $(BUILD_WASM) -j $(JOBS) --target granulix-tick-speed
 	node web/bench_speed.mjs --write bench/web-results.md $(BUILD_WASM)/granulix-tick-speed.js \
 	     $(BUILD)/granulix-tick-speed
+
+# The README's promise, proved: `make run` and `make test` in a new Debian 12 root (debootstrap), each
+# phase timed. Too slow for `make test`; run it (as root) before a change of dependencies lands.
+test-fresh:
+	scripts/test-fresh.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_WASM)

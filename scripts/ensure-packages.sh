@@ -10,6 +10,7 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"
+started=$SECONDS
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
     if command -v sudo >/dev/null 2>&1; then
@@ -23,3 +24,4 @@ fi
 # question would otherwise stop the install.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "Packages ready: ${#missing[@]} named, installed in $((SECONDS - started)) s"
