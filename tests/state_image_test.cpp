@@ -141,7 +141,11 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
          },
          nullptr, "v okraji plochy"},
         {"planes cut short", [](auto& b) { b.pop_back(); }, nullptr, "končí předčasně: vrstvy"},
-        {"a byte too many", [](auto& b) { b.push_back(0); }, nullptr, "je 1 nadbytečných bajtů"},
+        {"a byte too many", [](auto& b) { b.push_back(0); }, nullptr, "za daty stavu je 1 nadbytečný bajt"},
+        {"two bytes too many", [](auto& b) { b.insert(b.end(), 2, 0); }, nullptr,
+         "za daty stavu jsou 2 nadbytečné bajty"},
+        {"five bytes too many", [](auto& b) { b.insert(b.end(), 5, 0); }, nullptr,
+         "za daty stavu je 5 nadbytečných bajtů"},
         {"planes shifted",
          [](auto& b) {
              uint32_t first = 0;

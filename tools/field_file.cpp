@@ -2,6 +2,7 @@
 
 #include "tools/message_text.h"
 #include "tools/replaced_file.h"
+#include "world/czech_count.h"
 #include "world/state_image.h"
 
 #include <zlib.h>

@@ -1,6 +1,7 @@
 #include "tools/field_frame.h"
 
 #include "tools/message_text.h"
+#include "world/czech_count.h"
 #include "world/state_image.h"
 
 #include <cstring>
@@ -27,10 +28,6 @@ uint64_t getU64(const uint8_t* at) {
 }
 
 } // namespace
-
-std::string bytesText(uint64_t n) {
-    return std::to_string(n) + (n == 1 ? " bajt" : n >= 2 && n <= 4 ? " bajty" : " bajtů");
-}
 
 std::string fieldFileSizeFault(uint64_t size) {
     if (size == 0) return "soubor je prázdný";

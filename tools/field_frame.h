@@ -68,7 +68,4 @@ inline constexpr const char* kNoMemoryFault = "nedostatek paměti";
 inline constexpr const char* kPackedStreamFollowed =
     "je poškozený: za komprimovanými daty zbývají bajty navíc";
 
-// A length as Czech counts it: "1 bajt", "3 bajty", "5 bajtů".
-std::string bytesText(uint64_t n);
-
 } // namespace granulix::tools

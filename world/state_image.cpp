@@ -1,5 +1,6 @@
 #include "world/state_image.h"
 
+#include "world/czech_count.h"
 #include "world/grid_planes.h"
 #include "world/rings.h"
 
@@ -157,10 +158,11 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
         if (h.edge[at] != 0) return "okraj plochy: pixel " + std::to_string(at / 4) + " není barva 0xRRGGBB";
     const uint64_t left = bytes.size() - r.at();
     if (planeBytes > left)
-        return "data končí předčasně: vrstvy mají mít " + std::to_string(planeBytes) + " bajtů, zbývá " +
+        return "data končí předčasně: vrstvy mají mít " + bytesText(planeBytes) + ", zbývá " +
                std::to_string(left);
-    if (planeBytes < left)
-        return "za daty stavu je " + std::to_string(left - planeBytes) + " nadbytečných bajtů";
+    if (const uint64_t extra = left - planeBytes; extra > 0)
+        return "za daty stavu " + std::string(formFor(extra, "je", "jsou", "je")) + " " +
+               countText(extra, "nadbytečný bajt", "nadbytečné bajty", "nadbytečných bajtů");
     planes = r.take(static_cast<size_t>(planeBytes));
     return checkPlanes(planes, h.sizes);
 }
