@@ -181,6 +181,8 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
         return cannotSaveText(path, systemText(ENOMEM));
     }
     // Written beside the target and moved over it in one step: a failed save leaves the earlier file.
+    // A signal that would end the program waits until then, so it cannot leave the staged file behind.
+    const TerminationSignalsHeld held;
     ReplacedFile file(".granulix-save");
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const int fault = file.stage(path, exists ? &existing : nullptr, view); fault != 0)

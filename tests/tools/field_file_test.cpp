@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -303,6 +305,67 @@ TEST(FieldFile, SavesReplaceFilesWholeAndNeverTheScriptOrAnotherKindOfFile) {
     EXPECT_EQ(bare.run(script, out, err, "bare.scene"), kScriptError);
     EXPECT_EQ(err.str(), "bare.scene: line 1: save: no fields are kept here\n");
     EXPECT_FALSE(fs::exists(dir / "quiet.granulix"));
+}
+
+// What the stop signal saw: the target's size when it came (-1 when there was no target), and the
+// signal to raise the moment the save's staged file appears beside it.
+const char* stopTarget = nullptr;
+volatile std::sig_atomic_t targetSizeAtStop = -1;
+volatile std::sig_atomic_t stopSignal = 0;
+void noteTargetSize() {
+    struct stat target {};
+    targetSizeAtStop = ::stat(stopTarget, &target) == 0 ? static_cast<std::sig_atomic_t>(target.st_size) : -1;
+}
+void raiseStop() {
+    std::raise(stopSignal);
+}
+
+// A signal that asks the program to stop, sent just as a save has made its staged file, waits until the
+// new file is in place and nothing else is left beside it: a signal ending the program in between would
+// leave a whole staged file there. The window and granulix-sim save through different doors; both hold.
+TEST(FieldFile, AStopSignalDuringASaveWaitsUntilTheFileIsInPlace) {
+    auto world = std::make_unique<World>();
+    startUp(*world);
+    MemorySurface surface(kSurfaceWidth, kSurfaceHeight);
+    struct Saver {
+        const char* name;
+        std::function<std::string(const std::string&)> save;
+    };
+    const Saver savers[] = {
+        {"the window's", [&](const std::string& path) { return saveField(path, *world, 7, &surface); }},
+        {"granulix-sim's",
+         [&](const std::string& path) { return FieldFiles().save(path, *world, 7, surface); }},
+    };
+    for (const Saver& saver : savers) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            SCOPED_TRACE(std::string(saver.name) + " save, signal " + std::to_string(signal));
+            TempDir dir;
+            const std::string path = (dir / "field.granulix").string();
+            writeFile(path, "an earlier file");
+            stopTarget = path.c_str();
+            targetSizeAtStop = -1;
+            stopSignal = signal;
+            const CaughtSignal stop(signal, noteTargetSize);
+            // The folder tells of the staged file's making (the system's notice of a new name in it, with
+            // a signal of its own), from inside the save.
+            const CaughtSignal made(SIGUSR2, raiseStop);
+            const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(folder, 0);
+            ASSERT_EQ(::fcntl(folder, F_SETSIG, SIGUSR2), 0);
+            ASSERT_EQ(::fcntl(folder, F_NOTIFY, DN_CREATE), 0);
+            const std::string fault = saver.save(path);
+            ::close(folder);
+            ASSERT_EQ(fault, "");
+            ASSERT_EQ(made.deliveries(), 1) << "the save made no file of its own beside the target";
+            EXPECT_EQ(stop.deliveries(), 1);
+            EXPECT_EQ(targetSizeAtStop, static_cast<std::sig_atomic_t>(fs::file_size(path)))
+                << "the signal came before the new file was in place";
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+            auto opened = std::make_unique<World>();
+            startUp(*opened);
+            EXPECT_EQ(loadField(path, *opened), "");
+        }
+    }
 }
 
 } // namespace

@@ -147,11 +147,6 @@ TEST(Png, AFrameThroughALinkToNoFileYetIsMadeWhereTheLinkLeads) {
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
-volatile std::sig_atomic_t deliveredSignal = 0;
-void recordSignal(int signal) {
-    deliveredSignal = signal;
-}
-
 // The signals that ask the tool to stop wait while a frame is written, and arrive once it is done;
 // others do not wait.
 TEST(ReplacedFile, StopSignalsWaitWhileAFileIsReplaced) {
@@ -162,15 +157,13 @@ TEST(ReplacedFile, StopSignalsWaitWhileAFileIsReplaced) {
     for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGQUIT, true},
                          Case{SIGUSR1, false}}) {
         SCOPED_TRACE(c.signal);
-        deliveredSignal = 0;
-        void (*const saved)(int) = std::signal(c.signal, recordSignal);
+        const CaughtSignal caught(c.signal);
         {
             const TerminationSignalsHeld held;
             std::raise(c.signal);
-            EXPECT_EQ(deliveredSignal, c.held ? 0 : c.signal);
+            EXPECT_EQ(caught.deliveries(), c.held ? 0 : 1);
         }
-        EXPECT_EQ(deliveredSignal, c.signal);
-        std::signal(c.signal, saved);
+        EXPECT_EQ(caught.deliveries(), 1);
     }
     // A signal the caller held already stays held afterwards.
     sigset_t blocked, before;

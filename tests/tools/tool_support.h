@@ -7,9 +7,11 @@
 #include "tools/scene_player.h"
 
 #include <png.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <csetjmp>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +121,42 @@ inline Outcome runSim(const TempDir& dir, const std::string& arguments, const st
     o.err = readFile(errFile);
     return o;
 }
+
+namespace signal_catching {
+inline volatile std::sig_atomic_t deliveries[NSIG];
+inline void (*volatile onDelivery[NSIG])();
+inline void caught(int signal) {
+    deliveries[signal] = deliveries[signal] + 1;
+    if (onDelivery[signal] != nullptr) onDelivery[signal]();
+}
+} // namespace signal_catching
+
+// While one lives, `signal` is counted instead of taking its usual action, and `onDelivery` (which may
+// do only what a signal handler may) runs each time it comes; afterwards the earlier action is back.
+class CaughtSignal {
+public:
+    explicit CaughtSignal(int signal, void (*onDelivery)() = nullptr) : signal_(signal) {
+        signal_catching::deliveries[signal] = 0;
+        signal_catching::onDelivery[signal] = onDelivery;
+        struct sigaction action {};
+        action.sa_handler = signal_catching::caught;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, &saved_);
+    }
+    ~CaughtSignal() {
+        ::sigaction(signal_, &saved_, nullptr);
+        signal_catching::onDelivery[signal_] = nullptr;
+    }
+    CaughtSignal(const CaughtSignal&) = delete;
+    CaughtSignal& operator=(const CaughtSignal&) = delete;
+
+    int deliveries() const { return signal_catching::deliveries[signal_]; }
+
+private:
+    int signal_;
+    struct sigaction saved_ {};
+};
 
 // FNV-1a 64 over the little-endian bytes of 0x00RRGGBB pixels, row by row.
 inline uint64_t fnv1a(const std::vector<uint32_t>& pixels) {
