@@ -293,6 +293,7 @@ void SceneRunner::restart() {
     *world_ = *pristine_;
     std::fill_n(surface_.bytes(), static_cast<size_t>(surface_.pitch()) * surface_.height(), uint8_t{0});
     ticks_ = 0;
+    ticksPlayed_ = 0;
     brushEvents_ = 0;
     touched_ = false;
 }
@@ -386,12 +387,14 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
     } else if (command == "tick") {
         if (auto f = repeat(); !f.empty()) return f;
         const auto n = static_cast<uint64_t>(v[0]);
-        if (ticks_ > options_.maxTicks || n > options_.maxTicks - ticks_)
+        if (n > options_.maxTicks - ticksPlayed_)
             return "tick: the limit of " + std::to_string(options_.maxTicks) + " ticks is reached";
+        ticksPlayed_ += n;
         ProgressLine progress(options_, line.number, command, n);
         for (uint64_t i = 0; i < n; ++i) {
             tick(w, surface_, pixels_);
-            ++ticks_;
+            // A loaded file may hold any count: it stops at the largest rather than starting again at 0.
+            if (ticks_ != std::numeric_limits<uint64_t>::max()) ++ticks_;
             progress.at(i + 1);
         }
     } else if (command == "dump") {

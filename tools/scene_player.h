@@ -111,7 +111,8 @@ private:
     bool touched_ = false;            // a command has run since the last start
     MemorySurface surface_;
     Turbopixels pixels_;
-    uint64_t ticks_ = 0;
+    uint64_t ticks_ = 0;       // the count a dump shows and a save keeps: a loaded file sets it
+    uint64_t ticksPlayed_ = 0; // those this run has played, for the limit
     uint64_t brushEvents_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace granulix::tools::testing {
@@ -305,6 +306,46 @@ TEST(FieldFile, SavesReplaceFilesWholeAndNeverTheScriptOrAnotherKindOfFile) {
     EXPECT_EQ(bare.run(script, out, err, "bare.scene"), kScriptError);
     EXPECT_EQ(err.str(), "bare.scene: line 1: save: no fields are kept here\n");
     EXPECT_FALSE(fs::exists(dir / "quiet.granulix"));
+}
+
+// A file may hold any tick count; one near the largest must not stop the ticks of the field opened
+// from it. The count stops at the largest, and a limit on the ticks counts only those the run plays.
+TEST(FieldFile, ATickCountNearTheLargestNeverStopsTheTicks) {
+    constexpr uint64_t kLargest = std::numeric_limits<uint64_t>::max();
+    struct Case {
+        uint64_t saved;
+        uint64_t shown; // after 3 ticks more
+    };
+    TempDir dir;
+    const std::string path = (dir / "late.granulix").string();
+    auto world = std::make_unique<World>();
+    startUp(*world);
+    for (const Case c :
+         {Case{kLargest, kLargest}, Case{kLargest - 1, kLargest}, Case{kLargest - 3, kLargest},
+          Case{kLargest - 4, kLargest - 1}, Case{uint64_t{1} << 63, (uint64_t{1} << 63) + 3}}) {
+        SCOPED_TRACE(c.saved);
+        ASSERT_EQ(saveField(path, *world, c.saved), "");
+        const std::string shown = "state tick=" + std::to_string(c.shown) + " ";
+        const Outcome o = play("load " + path + "\ntick 3\ndump\ntick 10\nsave " + path + "\n");
+        ASSERT_EQ(o.status, kScriptOk) << o.err;
+        EXPECT_EQ(o.out.substr(0, shown.size()), shown);
+        uint64_t kept = 0;
+        ASSERT_EQ(loadField(path, *world, &kept), "");
+        EXPECT_EQ(kept, c.saved > kLargest - 13 ? kLargest : c.saved + 13);
+    }
+    // A run's limit counts the ticks it plays from the loaded count on.
+    ASSERT_EQ(saveField(path, *world, kLargest - 2), "");
+    ScriptOptions limited;
+    limited.maxTicks = 5;
+    const Outcome o = play("load " + path + "\ntick 5\ndump\ntick\n", limited);
+    EXPECT_EQ(o.status, kScriptError);
+    EXPECT_EQ(o.err, "test.scene: line 4: tick: the limit of 5 ticks is reached\n");
+    EXPECT_EQ(o.out.substr(0, 32), "state tick=" + std::to_string(kLargest) + " ");
+    // The program itself.
+    writeFile(dir / "late.scene", "load " + path + "\ntick 2\ndump\n");
+    const Outcome sim = runSim(dir, shellQuoted((dir / "late.scene").string()));
+    ASSERT_EQ(sim.status, kScriptOk) << sim.err;
+    EXPECT_EQ(sim.out.substr(0, 32), "state tick=" + std::to_string(kLargest) + " ");
 }
 
 // What the stop signal saw: the target's size when it came (-1 when there was no target), and the
