@@ -96,7 +96,8 @@ void pop(Side& side, World& world) {
 
 } // namespace
 
-UndoHistory::UndoHistory(size_t limit) : limit_(std::max<size_t>(limit, 1)) {}
+UndoHistory::UndoHistory(size_t limit, size_t byteBudget)
+    : limit_(std::max<size_t>(limit, 1)), byteBudget_(byteBudget) {}
 
 UndoHistory::~UndoHistory() = default;
 
@@ -106,12 +107,15 @@ void UndoHistory::beforeAction(const World& world) {
     // The oldest is kept as a change to its newer neighbour, which nothing else needs.
     while (undo_.size() > limit_)
         undo_.pop_front();
+    keepWithinBudget();
 }
 
 bool UndoHistory::undo(World& world) {
     if (undo_.empty()) return false;
     push(redo_, world);
     pop(undo_, world);
+    // The state it left is kept whole: the history may have grown by one.
+    keepWithinBudget();
     return true;
 }
 
@@ -119,7 +123,19 @@ bool UndoHistory::redo(World& world) {
     if (redo_.empty()) return false;
     push(undo_, world);
     pop(redo_, world);
+    keepWithinBudget();
     return true;
+}
+
+void UndoHistory::keepWithinBudget() {
+    size_t total = bytes();
+    // The front of each side is kept as a change to its newer neighbour, which nothing else needs.
+    for (Side* side : {&undo_, &redo_}) {
+        while (total > byteBudget_ && side->size() > 1) {
+            total -= side->front()->memory();
+            side->pop_front();
+        }
+    }
 }
 
 void UndoHistory::clear() {

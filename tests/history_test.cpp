@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace granulix::testing {
@@ -199,6 +201,187 @@ TEST(UndoHistory, MemoryStaysSmallForStrokesOnABusyField) {
     history.clear();
     EXPECT_EQ(history.size(), 0u);
     EXPECT_EQ(history.bytes(), empty);
+}
+
+constexpr size_t kNoBudget = SIZE_MAX;
+
+// What a history takes that holds just these states, oldest first.
+size_t bytesHolding(std::span<const Image> states) {
+    Scene scratch;
+    UndoHistory history(100, kNoBudget);
+    for (const Image& state : states) {
+        EXPECT_EQ(decodeState(state, scratch.w()), "");
+        history.beforeAction(scratch.w());
+    }
+    return history.bytes();
+}
+
+// Actions on fields that share little, each state kept whole: crowds of their own over the whole field,
+// then a clear, so that walking back through them never takes more memory than the history held.
+// The images of the states before each action and, last, of the state after them.
+constexpr size_t kCrowdedActions = 5;
+std::vector<Image> crowdedActions(Scene& s, UndoHistory& history) {
+    std::vector<Image> states;
+    crowd(s.w(), 100);
+    for (size_t i = 0; i < kCrowdedActions; ++i) {
+        states.push_back(encodeState(s.w()));
+        history.beforeAction(s.w());
+        if (i + 1 < kCrowdedActions)
+            crowd(s.w(), 101 + static_cast<uint32_t>(i));
+        else
+            clearField(s.w());
+    }
+    states.push_back(encodeState(s.w()));
+    return states;
+}
+
+// Past the budget the oldest states go first: the newest are kept, as many as fit, each given back
+// exactly by undo and forward again by redo; the newest alone is kept even when it does not fit.
+TEST(UndoHistory, AByteBudgetDropsTheOldestStatesFirstAndKeepsTheNewest) {
+    std::vector<Image> states;
+    {
+        Scene s;
+        UndoHistory unbounded(100, kNoBudget);
+        states = crowdedActions(s, unbounded);
+    }
+    // What the newest k states before the actions take, alone in a history.
+    const auto newest = [&](size_t k) {
+        return bytesHolding(std::span(states).subspan(kCrowdedActions - k, k));
+    };
+    struct Case {
+        const char* what;
+        size_t budget;
+        size_t limit;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"no room at all", 0, 100, 1},
+        {"a byte short of the newest", newest(1) - 1, 100, 1},
+        {"room for the newest two", newest(2), 100, 2},
+        {"a byte short of two", newest(2) - 1, 100, 1},
+        {"room for the newest four", newest(4), 100, 4},
+        {"a byte short of four", newest(4) - 1, 100, 3},
+        {"room for all", newest(kCrowdedActions), 100, kCrowdedActions},
+        {"no budget", kNoBudget, 100, kCrowdedActions},
+        {"the count limit tighter", newest(4), 3, 3},
+        {"the budget tighter", newest(2), 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        UndoHistory history(c.limit, c.budget);
+        EXPECT_EQ(history.byteBudget(), c.budget);
+        ASSERT_EQ(crowdedActions(s, history), states);
+        ASSERT_EQ(history.size(), c.kept);
+        if (c.kept > 1) {
+            EXPECT_LE(history.bytes(), c.budget);
+        }
+        for (size_t i = 1; i <= c.kept; ++i) {
+            ASSERT_TRUE(history.undo(s.w())) << i;
+            EXPECT_EQ(encodeState(s.w()), states[kCrowdedActions - i]) << i;
+        }
+        EXPECT_FALSE(history.undo(s.w()));
+        EXPECT_EQ(encodeState(s.w()), states[kCrowdedActions - c.kept]);
+        for (size_t i = c.kept; i >= 1; --i) {
+            ASSERT_TRUE(history.redo(s.w())) << i;
+            EXPECT_EQ(encodeState(s.w()), states[kCrowdedActions - i + 1]) << i;
+        }
+        EXPECT_FALSE(history.redo(s.w()));
+    }
+}
+
+// Fields of three sizes for the walks through a history: an empty one, a crowd over the whole field,
+// and a crowd over a tenth of it.
+enum class Field { kEmpty, kCrowd, kTenth };
+
+void lay(World& world, Field field, uint32_t seed) {
+    crowd(world, seed); // the inputs too, the same in every state
+    if (field == Field::kEmpty) clearField(world);
+    if (field != Field::kTenth) return;
+    for (int32_t x = 43; x <= kGridLast; ++x)
+        for (int32_t y = 0; y <= kGridLast; ++y) {
+            world.cell(x, y) = Cell{};
+            world.emissionAt(x, y) = 0;
+        }
+}
+
+// Lays the fields in turn, the first before any action and each other one as an action; the images of
+// the states, the last one after the actions.
+std::vector<Image> layInTurn(Scene& s, UndoHistory& history, std::span<const Field> fields) {
+    std::vector<Image> states;
+    lay(s.w(), fields[0], 300);
+    for (size_t i = 1; i < fields.size(); ++i) {
+        states.push_back(encodeState(s.w()));
+        history.beforeAction(s.w());
+        lay(s.w(), fields[i], 300 + static_cast<uint32_t>(i));
+    }
+    states.push_back(encodeState(s.w()));
+    return states;
+}
+
+// Redo states count towards the budget too, and walking back can take more memory than the history
+// held: a small state leaves the history and a larger one comes in. Past the budget the oldest undo
+// states go first; once only the next undo is left, the redo states furthest ahead; never the next undo
+// or the next redo. Undo and redo give back every state that is kept exactly.
+TEST(UndoHistory, WalkingBackPastTheBudgetDropsTheOldestThenTheFurthestAhead) {
+    using enum Field;
+    enum class Budget { kZero, kNone, kWhatTheActionsTook };
+    struct Case {
+        const char* what;
+        std::vector<Field> fields;
+        Budget budget;
+        double spare; // beyond what the actions took, in whole crowds
+        size_t undos, redos;
+    };
+    const std::vector<Field> toAnEmptyField = {kEmpty, kCrowd, kCrowd, kTenth};
+    const Case cases[] = {
+        {"no room at all", toAnEmptyField, Budget::kZero, 0, 1, 1},
+        {"no budget", toAnEmptyField, Budget::kNone, 0, 3, 3},
+        // Back at the empty field, nothing is left to undo: the last state goes from the redo side.
+        {"back to an empty field", toAnEmptyField, Budget::kWhatTheActionsTook, 0, 3, 2},
+        // Back at the empty field in the middle, the oldest state goes and every redo stays.
+        {"back past an empty field",
+         {kCrowd, kCrowd, kEmpty, kCrowd, kCrowd},
+         Budget::kWhatTheActionsTook,
+         0.5,
+         3,
+         3},
+    };
+    size_t crowdBytes = 0;
+    {
+        Scene s;
+        lay(s.w(), kCrowd, 300);
+        const Image one = encodeState(s.w());
+        crowdBytes = bytesHolding(std::span(&one, 1)) - UndoHistory(1).bytes();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Image> states;
+        {
+            Scene s;
+            UndoHistory unbounded(100, kNoBudget);
+            states = layInTurn(s, unbounded, c.fields);
+        }
+        const size_t actions = c.fields.size() - 1;
+        const size_t budget = c.budget == Budget::kZero ? 0
+                              : c.budget == Budget::kNone
+                                  ? kNoBudget
+                                  : bytesHolding(std::span(states).first(actions)) +
+                                        static_cast<size_t>(c.spare * static_cast<double>(crowdBytes));
+        Scene s;
+        UndoHistory history(100, budget);
+        ASSERT_EQ(layInTurn(s, history, c.fields), states);
+        for (size_t i = 1; i <= c.undos; ++i) {
+            ASSERT_TRUE(history.undo(s.w())) << i;
+            EXPECT_EQ(encodeState(s.w()), states[actions - i]) << i;
+        }
+        EXPECT_FALSE(history.undo(s.w()));
+        for (size_t i = 1; i <= c.redos; ++i) {
+            ASSERT_TRUE(history.redo(s.w())) << i;
+            EXPECT_EQ(encodeState(s.w()), states[actions - c.undos + i]) << i;
+        }
+        EXPECT_FALSE(history.redo(s.w()));
+    }
 }
 
 TEST(UndoHistory, UndoWithNothingKeptLeavesTheWorld) {
