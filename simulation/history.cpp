@@ -3,55 +3,31 @@
 #include "world/grid_planes.h"
 
 #include <algorithm>
-#include <string>
 
 namespace granulix {
 
-// One kept state: the grids as planes (whole, or as what changed from the newer neighbour on the same
-// side), and every value of the World outside the grids but the catalogue, the reaction table and
-// whether a stroke is being painted.
+// One kept state of the field: the grids as planes (whole, or as what changed from the newer neighbour
+// on the same side), the random state and the tick count. The player's tools (the picked material, the
+// brush size, the rain threshold, the pause, the cursor, the buttons held, the label) are not kept: an
+// undo gives back what happened on the field, not what the player has chosen since.
 struct UndoHistory::Entry {
     GridPlanes planes;
     bool whole = true;
-    int32_t selectedMaterial = 0;
-    int32_t brushRadius = 0;
-    uint8_t rightButton = 0;
-    int32_t rainThreshold = 0;
-    int32_t mouseX = 0;
-    int32_t mouseY = 0;
-    uint8_t paused = 0;
-    std::string fpsPrefix;
     uint32_t randomSeed = 0;
+    uint64_t ticks = 0;
 
-    static std::unique_ptr<Entry> of(const World& world) {
+    static std::unique_ptr<Entry> of(const World& world, uint64_t ticks) {
         auto e = std::make_unique<Entry>();
         e->planes = codePlanes(world);
-        const Tallsur& s = world.state;
-        e->selectedMaterial = s.selectedMaterial;
-        e->brushRadius = s.brushRadius;
-        e->rightButton = s.rightButton;
-        e->rainThreshold = s.rainThreshold;
-        e->mouseX = world.mouseX;
-        e->mouseY = world.mouseY;
-        e->paused = world.paused;
-        e->fpsPrefix = world.fpsPrefix;
         e->randomSeed = world.randomSeed;
+        e->ticks = ticks;
         return e;
     }
 
-    void restore(World& world) const {
+    void restore(World& world, uint64_t& ticksNow) const {
         writePlanes(planes, world);
-        Tallsur& s = world.state;
-        s.selectedMaterial = selectedMaterial;
-        s.brushRadius = brushRadius;
-        // A stroke held now goes on as it is; with no button held, which one was last is as it was.
-        if (s.painting == 0) s.rightButton = rightButton;
-        s.rainThreshold = rainThreshold;
-        world.mouseX = mouseX;
-        world.mouseY = mouseY;
-        world.paused = paused;
-        world.fpsPrefix = fpsPrefix;
         world.randomSeed = randomSeed;
+        ticksNow = ticks;
     }
 
     // A whole entry, about to lose its place as the newest to the whole planes `newer`: kept as what
@@ -72,7 +48,7 @@ struct UndoHistory::Entry {
         whole = true;
     }
 
-    size_t memory() const { return sizeof(Entry) + planes.memory() + fpsPrefix.capacity(); }
+    size_t memory() const { return sizeof(Entry) + planes.memory(); }
 };
 
 namespace {
@@ -80,17 +56,17 @@ namespace {
 using Side = std::deque<std::unique_ptr<UndoHistory::Entry>>;
 
 // Puts the World as it is now on top of one side.
-void push(Side& side, const World& world) {
-    auto entry = UndoHistory::Entry::of(world);
+void push(Side& side, const World& world, uint64_t ticks) {
+    auto entry = UndoHistory::Entry::of(world, ticks);
     if (!side.empty()) side.back()->keepAsChangeTo(entry->planes);
     side.push_back(std::move(entry));
 }
 
 // Takes the top of one side into the World; the next one down becomes the top.
-void pop(Side& side, World& world) {
+void pop(Side& side, World& world, uint64_t& ticks) {
     const std::unique_ptr<UndoHistory::Entry> top = std::move(side.back());
     side.pop_back();
-    top->restore(world);
+    top->restore(world, ticks);
     if (!side.empty()) side.back()->makeWhole(top->planes);
 }
 
@@ -101,28 +77,32 @@ UndoHistory::UndoHistory(size_t limit, size_t byteBudget)
 
 UndoHistory::~UndoHistory() = default;
 
-void UndoHistory::beforeAction(const World& world) {
+void UndoHistory::beforeAction(const World& world, uint64_t ticks) {
     redo_.clear();
-    push(undo_, world);
+    push(undo_, world, ticks);
     // The oldest is kept as a change to its newer neighbour, which nothing else needs.
     while (undo_.size() > limit_)
         undo_.pop_front();
     keepWithinBudget();
 }
 
-bool UndoHistory::undo(World& world) {
+bool UndoHistory::undo(World& world, uint64_t* ticks) {
     if (undo_.empty()) return false;
-    push(redo_, world);
-    pop(undo_, world);
+    uint64_t count = ticks != nullptr ? *ticks : 0;
+    push(redo_, world, count);
+    pop(undo_, world, count);
+    if (ticks != nullptr) *ticks = count;
     // The state it left is kept whole: the history may have grown by one.
     keepWithinBudget();
     return true;
 }
 
-bool UndoHistory::redo(World& world) {
+bool UndoHistory::redo(World& world, uint64_t* ticks) {
     if (redo_.empty()) return false;
-    push(undo_, world);
-    pop(redo_, world);
+    uint64_t count = ticks != nullptr ? *ticks : 0;
+    push(undo_, world, count);
+    pop(redo_, world, count);
+    if (ticks != nullptr) *ticks = count;
     keepWithinBudget();
     return true;
 }

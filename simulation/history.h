@@ -12,13 +12,14 @@
 
 namespace granulix {
 
-// The states the World was in just before each recent action, and those that undo left, for redo.
-// An undo puts the whole World back as it was just before the latest action: what has fallen and
-// burnt since is undone too. Only a stroke stays as it is now (painting, and with which button, or
-// not): a state kept during a stroke (a clear from the keys, say) must not paint on after the button is
-// let go. Only the newest state of
-// each side is kept whole; every other one is kept as what changed between it and its newer neighbour, so a
-// history of small strokes on a big field costs little. Everything is run-length coded.
+// The states the field was in just before each recent action, and those that undo left, for redo.
+// An undo puts the field back as it was just before the latest action: its cells and emission
+// countdowns (what has fallen and burnt since is undone too), the random state and the tick count. The
+// player's tools stay as they are now: the picked material, the brush size, the rain threshold, the
+// pause, the cursor, the buttons held (a stroke held during an undo paints on where the cursor is, and
+// nowhere else) and the frame-rate label. Only the newest state of each side is kept whole; every other one
+// is kept as what changed between it and its newer neighbour, so a history of small strokes on a big field
+// costs little. Everything is run-length coded.
 //
 // The history is bounded twice: by the number of actions that can be undone (`limit`) and by the
 // memory all its states take, redo states included (`byteBudget`, bytes() as it counts them). Past the
@@ -39,13 +40,14 @@ public:
     // Call just before an action changes the World: records the state to come back to, drops the
     // redo branch, and forgets the oldest states once more than `limit` are kept or they take more
     // than the budget.
-    void beforeAction(const World& world);
+    void beforeAction(const World& world, uint64_t ticks = 0);
     // Puts `world` back as it was before the latest action not yet undone, keeping the state it left
     // for redo. False, and `world` untouched, when there is nothing to undo.
-    bool undo(World& world);
+    // `ticks`, when given, is the tick count now, and gets the one that comes back.
+    bool undo(World& world, uint64_t* ticks = nullptr);
     // Goes forward again to the state the latest undo left. False, and `world` untouched, when there
     // is nothing to redo.
-    bool redo(World& world);
+    bool redo(World& world, uint64_t* ticks = nullptr);
     // Forgets everything.
     void clear();
 

@@ -1,11 +1,13 @@
-// Undo and redo: each undo puts the whole World back as it was just before the action (what fell since
-// included), redo goes forward again, a new action drops the redo branch, and the oldest state goes
-// once the limit is reached.
+// Undo and redo: each undo puts the field back as it was just before the action (what fell since
+// included, the random state and the tick count too) and leaves the player's tools as they are, redo
+// goes forward again, a new action drops the redo branch, and the oldest state goes once the limit is
+// reached.
 #include "scene.h"
 #include "simulation/history.h"
 #include "simulation/input.h"
 #include "simulation/undoable_actions.h"
 #include "state_test_support.h"
+#include "world/grid_planes.h"
 #include "world/state_image.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +37,18 @@ std::unique_ptr<World> copyOf(const World& world) {
     return std::make_unique<World>(world);
 }
 
-// The exact state, small enough to keep a hundred of (a World is 28 MB).
+// The exact field (cells, emission countdowns and random state), small enough to keep a hundred of (a
+// World is 28 MB): what undo and redo give back.
 using Image = std::vector<uint8_t>;
+Image fieldOf(const World& world) {
+    Image image = codePlanes(world).bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        image.push_back(static_cast<uint8_t>(world.randomSeed >> shift));
+    return image;
+}
+bool sameField(const World& a, const World& b) {
+    return fieldOf(a) == fieldOf(b);
+}
 
 TEST(UndoHistory, ClearThenUndoRestoresEveryValueAndRedoClearsAgain) {
     Scene s;
@@ -51,15 +63,15 @@ TEST(UndoHistory, ClearThenUndoRestoresEveryValueAndRedoClearsAgain) {
     clearField(s.w());
     const auto cleared = copyOf(s.w());
     ASSERT_TRUE(history.undo(s.w()));
-    EXPECT_TRUE(sameState(s.w(), *before));
+    EXPECT_TRUE(sameField(s.w(), *before));
     EXPECT_FALSE(history.canUndo());
     EXPECT_TRUE(history.canRedo());
     ASSERT_TRUE(history.redo(s.w()));
-    EXPECT_TRUE(sameState(s.w(), *cleared));
+    EXPECT_TRUE(sameField(s.w(), *cleared));
     EXPECT_TRUE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
     EXPECT_FALSE(history.redo(s.w()));
-    EXPECT_TRUE(sameState(s.w(), *cleared));
+    EXPECT_TRUE(sameField(s.w(), *cleared));
 }
 
 // A clear from the keys in the middle of a stroke keeps a state with the button down; once the button
@@ -84,6 +96,41 @@ TEST(UndoHistory, TheButtonsHeldStayAsTheyAreNow) {
     EXPECT_EQ(s.w().state.rightButton, 1);
 }
 
+// Undo and redo give back the field and its tick count; what the player has picked since stays.
+TEST(UndoHistory, TheToolsStayAsThePlayerHasThemAndTheTickCountComesBack) {
+    Scene s;
+    UndoHistory history;
+    uint64_t ticks = 17;
+    history.beforeAction(s.w(), ticks);
+    s.put(100, 100, kSand);
+    ticks = 40;
+    selectMaterial(s.w(), kWater);
+    setBrushRadius(s.w(), 24);
+    setRainThreshold(s.w(), 31);
+    togglePause(s.w());
+    clickFrameRateLabel(s.w());
+    mouseMove(s.w(), 300, 200);
+    const auto tools = copyOf(s.w());
+    ASSERT_TRUE(history.undo(s.w(), &ticks));
+    EXPECT_EQ(s.material(100, 100), 0);
+    EXPECT_EQ(ticks, 17u);
+    const auto keptTools = [&] {
+        const World& w = s.w();
+        EXPECT_EQ(w.state.selectedMaterial, tools->state.selectedMaterial);
+        EXPECT_EQ(w.state.brushRadius, tools->state.brushRadius);
+        EXPECT_EQ(w.state.rainThreshold, tools->state.rainThreshold);
+        EXPECT_EQ(w.paused, tools->paused);
+        EXPECT_EQ(w.fpsPrefix, tools->fpsPrefix);
+        EXPECT_EQ(w.mouseX, tools->mouseX);
+        EXPECT_EQ(w.mouseY, tools->mouseY);
+    };
+    keptTools();
+    ASSERT_TRUE(history.redo(s.w(), &ticks));
+    EXPECT_EQ(s.material(100, 100), kSand);
+    EXPECT_EQ(ticks, 40u);
+    keptTools();
+}
+
 TEST(UndoHistory, UndoAfterTicksPutsBackWhatFellAndTheRandomState) {
     Scene s;
     s.w().state.rainThreshold = 40;
@@ -96,13 +143,13 @@ TEST(UndoHistory, UndoAfterTicksPutsBackWhatFellAndTheRandomState) {
     s.run(40);
     ASSERT_NE(s.w().randomSeed, before->randomSeed);
     ASSERT_TRUE(history.undo(s.w()));
-    EXPECT_TRUE(sameState(s.w(), *before));
+    EXPECT_TRUE(sameField(s.w(), *before));
     // From there the run goes on as it would have without the stroke.
     Scene untouched;
     untouched.w() = *before;
     s.run(20);
     untouched.run(20);
-    EXPECT_TRUE(sameState(s.w(), untouched.w()));
+    EXPECT_TRUE(sameField(s.w(), untouched.w()));
 }
 
 TEST(UndoHistory, EveryStateOfALongHistoryComesBackInTurnAndForwardAgain) {
@@ -111,7 +158,7 @@ TEST(UndoHistory, EveryStateOfALongHistoryComesBackInTurnAndForwardAgain) {
     UndoHistory history;
     std::vector<Image> states;
     for (int i = 0; i < 12; ++i) {
-        states.push_back(encodeState(s.w()));
+        states.push_back(fieldOf(s.w()));
         // Strokes of all kinds between ticks, and a step and a clear among them.
         if (i == 5) {
             history.beforeAction(s.w());
@@ -125,16 +172,16 @@ TEST(UndoHistory, EveryStateOfALongHistoryComesBackInTurnAndForwardAgain) {
         }
         s.run(4);
     }
-    const Image last = encodeState(s.w());
+    const Image last = fieldOf(s.w());
     EXPECT_EQ(history.size(), 12u);
     for (int i = 11; i >= 0; --i) {
         ASSERT_TRUE(history.undo(s.w()));
-        EXPECT_EQ(encodeState(s.w()), states[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(fieldOf(s.w()), states[static_cast<size_t>(i)]) << i;
     }
     EXPECT_FALSE(history.undo(s.w()));
     for (int i = 1; i <= 12; ++i) {
         ASSERT_TRUE(history.redo(s.w()));
-        EXPECT_EQ(encodeState(s.w()), i == 12 ? last : states[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(fieldOf(s.w()), i == 12 ? last : states[static_cast<size_t>(i)]) << i;
     }
 }
 
@@ -150,7 +197,7 @@ TEST(UndoHistory, ANewActionDropsTheRedoBranch) {
     EXPECT_FALSE(history.canRedo());
     EXPECT_FALSE(history.redo(s.w()));
     ASSERT_TRUE(history.undo(s.w()));
-    EXPECT_TRUE(sameState(s.w(), *afterFirst));
+    EXPECT_TRUE(sameField(s.w(), *afterFirst));
 }
 
 TEST(UndoHistory, TheActionPastTheLimitDropsTheOldest) {
@@ -158,17 +205,17 @@ TEST(UndoHistory, TheActionPastTheLimitDropsTheOldest) {
     UndoHistory history; // 100 actions by default
     std::vector<Image> states;
     for (int i = 0; i < 101; ++i) {
-        states.push_back(encodeState(s.w()));
+        states.push_back(fieldOf(s.w()));
         stroke(s, history, 5 + 4 * i, 100 + (i % 7) * 20, i % 2 == 0 ? 2 : 29);
     }
     EXPECT_EQ(history.size(), 100u);
     for (int i = 100; i >= 1; --i) {
         ASSERT_TRUE(history.undo(s.w())) << i;
-        EXPECT_EQ(encodeState(s.w()), states[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(fieldOf(s.w()), states[static_cast<size_t>(i)]) << i;
     }
     // The state before the first stroke is gone: the field stays with that stroke.
     EXPECT_FALSE(history.undo(s.w()));
-    EXPECT_EQ(encodeState(s.w()), states[1]);
+    EXPECT_EQ(fieldOf(s.w()), states[1]);
     EXPECT_EQ(s.material(5, 100), 2);
 }
 
@@ -204,6 +251,13 @@ TEST(UndoHistory, MemoryStaysSmallForStrokesOnABusyField) {
 }
 
 constexpr size_t kNoBudget = SIZE_MAX;
+
+// The field a state image holds.
+Image fieldIn(const Image& image) {
+    static const auto scratch = std::make_unique<Scene>();
+    EXPECT_EQ(decodeState(image, scratch->w()), "");
+    return fieldOf(scratch->w());
+}
 
 // What a history takes that holds just these states, oldest first.
 size_t bytesHolding(std::span<const Image> states) {
@@ -278,13 +332,13 @@ TEST(UndoHistory, AByteBudgetDropsTheOldestStatesFirstAndKeepsTheNewest) {
         }
         for (size_t i = 1; i <= c.kept; ++i) {
             ASSERT_TRUE(history.undo(s.w())) << i;
-            EXPECT_EQ(encodeState(s.w()), states[kCrowdedActions - i]) << i;
+            EXPECT_EQ(fieldOf(s.w()), fieldIn(states[kCrowdedActions - i])) << i;
         }
         EXPECT_FALSE(history.undo(s.w()));
-        EXPECT_EQ(encodeState(s.w()), states[kCrowdedActions - c.kept]);
+        EXPECT_EQ(fieldOf(s.w()), fieldIn(states[kCrowdedActions - c.kept]));
         for (size_t i = c.kept; i >= 1; --i) {
             ASSERT_TRUE(history.redo(s.w())) << i;
-            EXPECT_EQ(encodeState(s.w()), states[kCrowdedActions - i + 1]) << i;
+            EXPECT_EQ(fieldOf(s.w()), fieldIn(states[kCrowdedActions - i + 1])) << i;
         }
         EXPECT_FALSE(history.redo(s.w()));
     }
@@ -373,12 +427,12 @@ TEST(UndoHistory, WalkingBackPastTheBudgetDropsTheOldestThenTheFurthestAhead) {
         ASSERT_EQ(layInTurn(s, history, c.fields), states);
         for (size_t i = 1; i <= c.undos; ++i) {
             ASSERT_TRUE(history.undo(s.w())) << i;
-            EXPECT_EQ(encodeState(s.w()), states[actions - i]) << i;
+            EXPECT_EQ(fieldOf(s.w()), fieldIn(states[actions - i])) << i;
         }
         EXPECT_FALSE(history.undo(s.w()));
         for (size_t i = 1; i <= c.redos; ++i) {
             ASSERT_TRUE(history.redo(s.w())) << i;
-            EXPECT_EQ(encodeState(s.w()), states[actions - c.undos + i]) << i;
+            EXPECT_EQ(fieldOf(s.w()), fieldIn(states[actions - c.undos + i])) << i;
         }
         EXPECT_FALSE(history.redo(s.w()));
     }
@@ -391,7 +445,7 @@ TEST(UndoHistory, UndoWithNothingKeptLeavesTheWorld) {
     UndoHistory history;
     EXPECT_FALSE(history.undo(s.w()));
     EXPECT_FALSE(history.redo(s.w()));
-    EXPECT_TRUE(sameState(s.w(), *before));
+    EXPECT_TRUE(sameField(s.w(), *before));
 }
 
 // What the front ends record: a stroke is one action however many buttons it holds, a step is taken
@@ -411,18 +465,18 @@ TEST(PlayerKit, TheUndoableActionsRecordTheWorldOnceEach) {
     const auto running = copyOf(s.w());
     EXPECT_FALSE(stepAsAction(s.w(), history, s.surface, s.pixels));
     EXPECT_EQ(history.size(), 2u);
-    EXPECT_TRUE(sameState(s.w(), *running));
+    EXPECT_TRUE(sameField(s.w(), *running));
 
     togglePause(s.w());
     const auto paused = copyOf(s.w());
     ASSERT_TRUE(stepAsAction(s.w(), history, s.surface, s.pixels));
-    EXPECT_FALSE(sameState(s.w(), *paused)) << "the sand did not fall one step";
+    EXPECT_FALSE(sameField(s.w(), *paused)) << "the sand did not fall one step";
     clearAsAction(s.w(), history);
     EXPECT_EQ(s.material(50, 60), 0);
     EXPECT_EQ(history.size(), 4u);
     ASSERT_TRUE(history.undo(s.w()));
     ASSERT_TRUE(history.undo(s.w()));
-    EXPECT_TRUE(sameState(s.w(), *paused));
+    EXPECT_TRUE(sameField(s.w(), *paused));
 }
 
 TEST(PlayerKit, StepOnceRunsExactlyOneTickAndStaysPaused) {
@@ -442,7 +496,7 @@ TEST(PlayerKit, StepOnceRunsExactlyOneTickAndStaysPaused) {
         ticked.run(1);
         EXPECT_TRUE(isPaused(stepped.w()));
         stepped.w().paused = 0;
-        EXPECT_TRUE(sameState(stepped.w(), ticked.w())) << i;
+        EXPECT_TRUE(sameField(stepped.w(), ticked.w())) << i;
         stepped.w().paused = 1;
     }
     // Unpaused, a step is one more tick and the field stays unpaused.
@@ -450,7 +504,7 @@ TEST(PlayerKit, StepOnceRunsExactlyOneTickAndStaysPaused) {
     stepOnce(stepped.w(), stepped.surface, stepped.pixels);
     ticked.run(1);
     EXPECT_FALSE(isPaused(stepped.w()));
-    EXPECT_TRUE(sameState(stepped.w(), ticked.w()));
+    EXPECT_TRUE(sameField(stepped.w(), ticked.w()));
 }
 
 TEST(PlayerKit, ClearEmptiesCellsAndCountdownsAndKeepsEverythingElse) {
@@ -462,7 +516,7 @@ TEST(PlayerKit, ClearEmptiesCellsAndCountdownsAndKeepsEverythingElse) {
     expected.w() = *before;
     std::fill(expected.w().cells.begin(), expected.w().cells.end(), Cell{});
     std::fill(expected.w().emission.begin(), expected.w().emission.end(), 0);
-    EXPECT_TRUE(sameState(s.w(), expected.w()));
+    EXPECT_TRUE(sameField(s.w(), expected.w()));
     EXPECT_EQ(s.w().randomSeed, before->randomSeed);
     EXPECT_EQ(s.w().state.selectedMaterial, before->state.selectedMaterial);
 }

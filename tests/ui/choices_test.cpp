@@ -143,24 +143,25 @@ TEST_F(ChoicesTest, DigitKeysPickTheBrushSizesAsTheirButtonsDo) {
 
 // Undo gives back the inputs too: the controls show what it gave back, and the slider does not write
 // its own value back into the World.
-TEST_F(ChoicesTest, ControlsShowTheChoicesUndoGivesBack) {
+// Undo gives back the field, not the choices: what the player picked since stays picked and shown.
+TEST_F(ChoicesTest, AnUndoLeavesTheChoicesAsThePlayerMadeThem) {
     clickOn("SpeedButton3"); // water
     key(Qt::Key_5);          // radius 16
-    key(Qt::Key_Delete);     // the action to undo: the choices before it are water and 16
+    key(Qt::Key_Delete);     // the action to undo, with water and 16 chosen before it
     clickOn("SpeedButton6"); // sand
     key(Qt::Key_2);
     key(Qt::Key_Space);
     control<QScrollBar>("ScrollBar1")->setValue(40);
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(world->state.selectedMaterial, 7);
-    EXPECT_EQ(world->state.brushRadius, 16);
-    EXPECT_EQ(world->paused, 0);
-    EXPECT_EQ(world->state.rainThreshold, 0);
-    EXPECT_EQ(marked(), QStringList{"SpeedButton3"});
-    EXPECT_TRUE(button("ToolButton8")->isDown());
-    EXPECT_FALSE(button("ToolButton4")->isChecked());
-    EXPECT_FALSE(pauseShownHeld());
-    EXPECT_EQ(control<QScrollBar>("ScrollBar1")->value(), 0);
+    EXPECT_EQ(world->state.selectedMaterial, 2);
+    EXPECT_EQ(world->state.brushRadius, 2);
+    EXPECT_EQ(world->paused, 1);
+    EXPECT_EQ(world->state.rainThreshold, 40);
+    EXPECT_EQ(marked(), QStringList{"SpeedButton6"});
+    EXPECT_TRUE(button("ToolButton4")->isChecked());
+    EXPECT_FALSE(button("ToolButton8")->isDown());
+    EXPECT_TRUE(pauseShownHeld());
+    EXPECT_EQ(control<QScrollBar>("ScrollBar1")->value(), 40);
 }
 
 // A threshold beyond the slider's end (a script's, or a file's) shows as the end and stays as it is.

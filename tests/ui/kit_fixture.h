@@ -5,6 +5,7 @@
 #include "tests/paintable.h"
 #include "ui/dialogs.h"
 #include "window_fixture.h"
+#include "world/grid_planes.h"
 #include "world/state_image.h"
 
 #include <QApplication>
@@ -60,6 +61,13 @@ protected:
     // The whole state of the World as a saved field holds it (the window's tick count is a count of
     // what ran, which undo does not wind back).
     std::vector<uint8_t> state() const { return encodeState(*world); }
+    // The field alone, as undo gives it back: the cells, emission countdowns and random state.
+    std::vector<uint8_t> field() const {
+        std::vector<uint8_t> bytes = codePlanes(*world).bytes;
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(world->randomSeed >> shift));
+        return bytes;
+    }
 
     // Blocks of every paintable material, fire beside them and clouds raining over them, run for a few
     // frames so that timers, emissions and the random state have moved on.

@@ -126,7 +126,7 @@ TEST_F(KitButtonsTest, AStrokeIsUndoneWholeAndRedoneWhole) {
     clickOn("SpeedButton6"); // sand
     key(Qt::Key_4);          // radius 8
     moveTo(onSurface(100, 100));
-    const std::vector<uint8_t> before = state();
+    const std::vector<uint8_t> before = field();
     press(Qt::LeftButton, onSurface(100, 100));
     brushTimer();
     moveTo(onSurface(200, 120));
@@ -136,13 +136,13 @@ TEST_F(KitButtonsTest, AStrokeIsUndoneWholeAndRedoneWhole) {
     frame();
     release(Qt::RightButton, onSurface(200, 120));
     release(Qt::LeftButton, onSurface(200, 120));
-    const std::vector<uint8_t> after = state();
+    const std::vector<uint8_t> after = field();
     ASSERT_NE(after, before);
     EXPECT_EQ(window->history().size(), 1u);
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(field(), before);
     key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(state(), after);
+    EXPECT_EQ(field(), after);
 }
 
 // The history keeps the latest 100 actions: the oldest goes, and undo stops at the state after it.
