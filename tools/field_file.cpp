@@ -126,18 +126,28 @@ std::string readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
 
 } // namespace
 
-std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks, DrawingSurface* surface) {
-    const std::vector<uint8_t> state = encodeState(world, ticks, surface);
-    uLongf packedSize = compressBound(static_cast<uLong>(state.size()));
+std::vector<uint8_t> packedFileBytes(std::span<const uint8_t> payload, uint32_t version) {
+    uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
     std::vector<uint8_t> out(kFieldHeaderBytes + packedSize);
     // Only a lack of memory makes compress2 fail on a buffer of compressBound's size.
-    if (compress2(out.data() + kFieldHeaderBytes, &packedSize, state.data(), static_cast<uLong>(state.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (compress2(out.data() + kFieldHeaderBytes, &packedSize, payload.data(),
+                  static_cast<uLong>(payload.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::bad_alloc();
     out.resize(kFieldHeaderBytes + packedSize);
-    const std::vector<uint8_t> header = fieldFileHeader(state.size(), packedSize);
+    const std::vector<uint8_t> header = fieldFileHeader(payload.size(), packedSize, version);
     std::copy(header.begin(), header.end(), out.begin());
     return out;
+}
+
+std::string unpackFileBytes(std::span<const uint8_t> bytes, uint32_t wanted, std::vector<uint8_t>& payload) {
+    FieldFileHeader header;
+    if (std::string fault = readFieldFileHeader(bytes, header); !fault.empty()) return fault;
+    if (std::string fault = heldFault(header.version, wanted); !fault.empty()) return fault;
+    return inflateExactly(bytes.subspan(kFieldHeaderBytes), payload, header.stateBytes);
+}
+
+std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks, DrawingSurface* surface) {
+    return packedFileBytes(encodeState(world, ticks, surface), kFieldFileVersion);
 }
 
 namespace {
@@ -146,12 +156,8 @@ namespace {
 // it once the file is known to be good, just before the World is written.
 std::string readFieldFile(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
                           DrawingSurface* surface, UndoHistory* history) {
-    FieldFileHeader header;
-    if (std::string fault = readFieldFileHeader(bytes, header); !fault.empty()) return fault;
     std::vector<uint8_t> state;
-    if (std::string fault = inflateExactly(bytes.subspan(kFieldHeaderBytes), state, header.stateBytes);
-        !fault.empty())
-        return fault;
+    if (std::string fault = unpackFileBytes(bytes, kFieldFileVersion, state); !fault.empty()) return fault;
     return openFieldState(state, world, ticks, surface, history);
 }
 
@@ -162,7 +168,11 @@ std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uin
     return readFieldFile(bytes, world, ticks, surface, nullptr);
 }
 
-std::string saveField(const std::string& path, const World& world, uint64_t ticks, DrawingSurface* surface) {
+namespace {
+
+// Writes `bytes` (made by `make`) at `path`, replacing any earlier file whole or not at all; empty, or
+// the whole message.
+template <typename Make> std::string replaceWhole(const std::string& path, const Make& make) {
     if (path.empty()) return cannotSaveText(path, "cesta je prázdná");
     if (path.find('\0') != std::string::npos) return cannotSaveText(path, "cesta obsahuje nulový bajt");
     // Only into a regular file, new or replaced: a folder, a device or a pipe under that name is left
@@ -176,7 +186,7 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
     if (exists && ::access(path.c_str(), W_OK) != 0) return cannotSaveText(path, systemText(errno));
     std::vector<uint8_t> bytes;
     try {
-        bytes = fieldFileBytes(world, ticks, surface);
+        bytes = make();
     } catch (const std::bad_alloc&) {
         return cannotSaveText(path, systemText(ENOMEM));
     }
@@ -189,6 +199,37 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
         return cannotSaveText(path, systemText(fault));
     if (const int fault = file.commit(); fault != 0) return cannotSaveText(path, systemText(fault));
     return {};
+}
+
+// Reads the file at `path` and unpacks what it holds, which must be of `wanted`'s kind.
+std::string loadPayload(const std::string& path, uint32_t wanted, std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> bytes;
+    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpenText(path, fault);
+    if (std::string fault = unpackFileBytes(bytes, wanted, payload); !fault.empty())
+        return cannotOpenText(path, fault);
+    return {};
+}
+
+} // namespace
+
+std::string saveField(const std::string& path, const World& world, uint64_t ticks, DrawingSurface* surface) {
+    return replaceWhole(path, [&] { return fieldFileBytes(world, ticks, surface); });
+}
+
+std::string saveFieldState(const std::string& path, std::span<const uint8_t> state) {
+    return replaceWhole(path, [&] { return packedFileBytes(state, kFieldFileVersion); });
+}
+
+std::string loadFieldState(const std::string& path, std::vector<uint8_t>& state) {
+    return loadPayload(path, kFieldFileVersion, state);
+}
+
+std::string saveRecording(const std::string& path, std::span<const uint8_t> recording) {
+    return replaceWhole(path, [&] { return packedFileBytes(recording, kRecordingFileVersion); });
+}
+
+std::string loadRecording(const std::string& path, std::vector<uint8_t>& recording) {
+    return loadPayload(path, kRecordingFileVersion, recording);
 }
 
 std::string loadField(const std::string& path, World& world, uint64_t* ticks, DrawingSurface* surface) {
@@ -230,15 +271,32 @@ std::string keptFromSave(const std::string& path, int script) {
 
 } // namespace
 
-std::string FieldFiles::save(const std::string& name, const World& world, uint64_t ticks,
-                             MemorySurface& surface) {
+std::string FieldFiles::save(const std::string& name, Session& session) {
     if (std::string kept = keptFromSave(name, script_); !kept.empty())
         return "cannot write " + shown(name, kMaxLineLength) + ": " + kept;
-    return saveField(name, world, ticks, &surface);
+    return saveFieldState(name, session.saveState());
 }
 
-std::string FieldFiles::load(const std::string& name, World& world, uint64_t& ticks, MemorySurface& surface) {
-    return loadField(name, world, &ticks, &surface);
+std::string FieldFiles::load(const std::string& name, Session& session) {
+    std::vector<uint8_t> state;
+    if (std::string fault = loadFieldState(name, state); !fault.empty()) return fault;
+    if (std::string fault = openFieldState(state, session); !fault.empty())
+        return cannotOpenText(name, fault);
+    return {};
+}
+
+std::string FieldFiles::record(const std::string& name, const Session& session) {
+    if (std::string kept = keptFromSave(name, script_); !kept.empty())
+        return "cannot write " + shown(name, kMaxLineLength) + ": " + kept;
+    return saveRecording(name, session.recording().encode());
+}
+
+std::string FieldFiles::replay(const std::string& name, Session& session, Replay& replay) {
+    std::vector<uint8_t> recording;
+    if (std::string fault = loadRecording(name, recording); !fault.empty()) return fault;
+    if (std::string fault = replay.open(recording, session); !fault.empty())
+        return cannotOpenText(name, "je poškozený: " + fault);
+    return {};
 }
 
 } // namespace granulix::tools

@@ -41,15 +41,29 @@ std::string loadField(const std::string& path, World& world, uint64_t* ticks = n
 std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history,
                               uint64_t* ticks = nullptr, DrawingSurface* surface = nullptr);
 
-// `save` and `load` as the command-line tool plays them: .granulix files. A save never replaces the
-// script being played (`script`, -1 when the script has no file of its own) nor the file the tool's own
-// standard input, output or error is.
+// A file's bytes around `payload`: a state image (kFieldFileVersion) or a recording
+// (kRecordingFileVersion), packed. Throws std::bad_alloc when there is no memory to pack it.
+std::vector<uint8_t> packedFileBytes(std::span<const uint8_t> payload, uint32_t version);
+// Unpacks what a file's bytes hold, which must be of `wanted`'s kind: empty, or the Czech fault.
+std::string unpackFileBytes(std::span<const uint8_t> bytes, uint32_t wanted, std::vector<uint8_t>& payload);
+
+// A state image (Session::saveState) saved as a .granulix file, and read back unopened; and a recording
+// (Recording::encode) the same way. Empty on success, else the whole Czech message.
+std::string saveFieldState(const std::string& path, std::span<const uint8_t> state);
+std::string loadFieldState(const std::string& path, std::vector<uint8_t>& state);
+std::string saveRecording(const std::string& path, std::span<const uint8_t> recording);
+std::string loadRecording(const std::string& path, std::vector<uint8_t>& recording);
+
+// `save`, `load`, `record` and `replay` as the command-line tool plays them: .granulix files. A save never
+// replaces the script being played (`script`, -1 when the script has no file of its own) nor the file the
+// tool's own standard input, output or error is.
 class FieldFiles : public FieldStore {
 public:
     explicit FieldFiles(int script = -1) : script_(script) {}
-    std::string save(const std::string& name, const World& world, uint64_t ticks,
-                     MemorySurface& surface) override;
-    std::string load(const std::string& name, World& world, uint64_t& ticks, MemorySurface& surface) override;
+    std::string save(const std::string& name, Session& session) override;
+    std::string load(const std::string& name, Session& session) override;
+    std::string record(const std::string& name, const Session& session) override;
+    std::string replay(const std::string& name, Session& session, Replay& replay) override;
 
 private:
     int script_;

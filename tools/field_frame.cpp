@@ -44,9 +44,9 @@ std::string cannotSaveText(const std::string& name, const std::string& fault) {
     return "Soubor „" + shownName(name) + "“ nelze uložit: " + fault + ".";
 }
 
-std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes) {
+std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes, uint32_t version) {
     std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
-    putU32(header, kFieldFileVersion);
+    putU32(header, version);
     putU32(header, kGridSize);
     putU32(header, kGridSize);
     putU64(header, stateBytes);
@@ -63,9 +63,9 @@ std::string readFieldFileHeader(std::span<const uint8_t> bytes, FieldFileHeader&
         return "je zkrácený: hlavička má " + bytesText(kFieldHeaderBytes) + ", soubor jen " +
                bytesText(bytes.size());
     const uint32_t version = getU32(bytes.data() + 8);
-    if (version > kFieldFileVersion)
+    if (version > kRecordingFileVersion)
         return "uložila ho novější verze Granulixu (formát " + std::to_string(version) +
-               ", tato verze umí nejvýše " + std::to_string(kFieldFileVersion) + ")";
+               ", tato verze umí nejvýše " + std::to_string(kRecordingFileVersion) + ")";
     if (version == 0) return "je poškozený: verze formátu 0 neexistuje";
     const uint32_t width = getU32(bytes.data() + 12), height = getU32(bytes.data() + 16);
     if (width != kGridSize || height != kGridSize)
@@ -81,8 +81,14 @@ std::string readFieldFileHeader(std::span<const uint8_t> bytes, FieldFileHeader&
         return "je zkrácený: komprimovaných dat má být " + bytesText(packedSize) + ", v souboru je " +
                bytesText(left);
     if (packedSize < left) return "je poškozený: za daty je " + bytesText(left - packedSize) + " navíc";
-    header = {stateSize, packedSize};
+    header = {stateSize, packedSize, version};
     return {};
+}
+
+std::string heldFault(uint32_t version, uint32_t wanted) {
+    if (version == wanted) return {};
+    return wanted == kFieldFileVersion ? "je to záznam hry, ne uložené pole (otevřete ho jako záznam)"
+                                       : "je to uložené pole, ne záznam hry";
 }
 
 std::string unpackedLengthFault(uint64_t produced, uint64_t expected) {
@@ -90,6 +96,11 @@ std::string unpackedLengthFault(uint64_t produced, uint64_t expected) {
     if (produced > expected)
         return "je poškozený: data se rozbalí na víc než " + bytesText(expected) + ", jak udává hlavička";
     return "je poškozený: data se rozbalí na " + bytesText(produced) + " místo " + bytesText(expected);
+}
+
+std::string openFieldState(std::span<const uint8_t> state, Session& session) {
+    if (std::string fault = session.openState(state); !fault.empty()) return "je poškozený: " + fault;
+    return {};
 }
 
 std::string openFieldState(std::span<const uint8_t> state, World& world, uint64_t* ticks,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/drawing_surface.h"
+#include "session/session.h"
 #include "simulation/history.h"
 #include "world/world.h"
 
@@ -16,8 +17,10 @@
 
 namespace granulix::tools {
 
-// The file's own format version (its framing; the state inside carries its own).
+// The file's own format version (its framing; what it holds carries its own): 1 holds a saved field
+// (a state image), 2 a recording of a game (simulation/recording.h).
 inline constexpr uint32_t kFieldFileVersion = 1;
+inline constexpr uint32_t kRecordingFileVersion = 2;
 // The most bytes of state a file may unpack to: well above any real field, far below what would
 // trouble the machine, so a small file that claims or unpacks to more is refused.
 inline constexpr uint64_t kMaxStateBytes = 64u << 20;
@@ -26,13 +29,19 @@ inline constexpr uint64_t kMaxFieldFileBytes = 80u << 20;
 // Magic, version, grid width and height, the state's length and the packed stream's length.
 inline constexpr size_t kFieldHeaderBytes = 8 + 4 + 4 + 4 + 8 + 8;
 
-// The header of a file whose state image is `stateBytes` long and packs into `packedBytes`.
-std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes);
+// The header of a file whose state image (or recording, with kRecordingFileVersion) is `stateBytes`
+// long and packs into `packedBytes`.
+std::vector<uint8_t> fieldFileHeader(uint64_t stateBytes, uint64_t packedBytes,
+                                     uint32_t version = kFieldFileVersion);
 
 struct FieldFileHeader {
-    uint64_t stateBytes = 0;  // the state image's length once unpacked
+    uint64_t stateBytes = 0;  // the state image's (or recording's) length once unpacked
     uint64_t packedBytes = 0; // the packed stream's, which follows the header and ends the file
+    uint32_t version = 0;     // kFieldFileVersion or kRecordingFileVersion: what the file holds
 };
+
+// Empty when a file of `version` holds what a reader `wanted` (a field or a recording), else the fault.
+std::string heldFault(uint32_t version, uint32_t wanted);
 
 // Checks the whole file `bytes` as far as it can without unpacking: the magic, the version, the grid, the
 // lengths. Empty on success, with `header` filled in; else a Czech message of what is wrong ("je
@@ -49,6 +58,8 @@ std::string unpackedLengthFault(uint64_t produced, uint64_t expected);
 // bad image leaves `world`, `ticks` and `history` as they were.
 std::string openFieldState(std::span<const uint8_t> state, World& world, uint64_t* ticks,
                            DrawingSurface* surface, UndoHistory* history);
+// The same into a game session, as an action to undo.
+std::string openFieldState(std::span<const uint8_t> state, Session& session);
 
 // What is wrong with a file `size` bytes long before a byte of it is read: empty, or the fault.
 std::string fieldFileSizeFault(uint64_t size);

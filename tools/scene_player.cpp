@@ -233,13 +233,7 @@ uint64_t frameHash(const MemorySurface& surface) {
 }
 
 SceneRunner::SceneRunner(ScriptOptions options)
-    : options_(options), world_(std::make_unique<World>()), surface_(kSurfaceWidth, kSurfaceHeight) {
-    startUp(*world_);
-    // Record where the surface's pixels are, as the window has done by the time anyone can paint, so
-    // that the brush draws its centre pixel at once even before the first tick.
-    lockSurface(pixels_, surface_);
-    unlockSurface(pixels_);
-}
+    : options_(options), session_(std::make_unique<Session>(kSurfaceWidth, kSurfaceHeight)) {}
 
 int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
                      const std::string& scriptName) {
@@ -286,13 +280,8 @@ int SceneRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
 
 void SceneRunner::restart() {
     if (!touched_) return;
-    if (!pristine_) {
-        pristine_ = std::make_unique<World>();
-        startUp(*pristine_);
-    }
-    *world_ = *pristine_;
-    std::fill_n(surface_.bytes(), static_cast<size_t>(surface_.pitch()) * surface_.height(), uint8_t{0});
-    ticks_ = 0;
+    session_->reset();
+    replay_.takeOver();
     ticksPlayed_ = 0;
     brushEvents_ = 0;
     touched_ = false;
@@ -302,7 +291,7 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
     const std::vector<std::string_view>& t = line.tokens;
     const std::string_view command = t[0];
     const size_t count = t.size() - 1;
-    World& w = *world_;
+    Session& game = *session_;
     int64_t v[8] = {};
 
     // Commands with a fixed list of ranged arguments.
@@ -318,60 +307,60 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
     };
     const auto narrow = [](int64_t value) { return static_cast<int32_t>(value); };
 
+    // A command of the script's own takes over from a replay; `replay` itself, a `tick` that plays it
+    // on and the commands that only look do not.
+    if (command != "replay" && command != "tick" && command != "dump" && command != "framehash" &&
+        command != "frame" && command != "save" && command != "record")
+        replay_.takeOver();
+
     if (command == "cell") {
         if (count == 3) {
             if (auto f = arguments(t, {kCoordinate, kCoordinate, kMaterial}, v); !f.empty()) return f;
-            stampCell(w, narrow(v[0]), narrow(v[1]), narrow(v[2]));
+            game.stamp(narrow(v[0]), narrow(v[1]), narrow(v[2]));
         } else if (count == 8) {
             if (auto f = arguments(
                     t, {kCoordinate, kCoordinate, kMaterial, kTimer, kReach, kProduct, kBurning, kMoved}, v);
                 !f.empty())
                 return f;
-            Cell& c = w.cell(narrow(v[0]), narrow(v[1]));
-            c.material = narrow(v[2]);
-            c.timer = narrow(v[3]);
-            c.reach = narrow(v[4]);
-            c.product = narrow(v[5]);
-            c.burning = narrow(v[6]);
-            c.moved = static_cast<uint8_t>(v[7]);
+            game.setCell(narrow(v[0]), narrow(v[1]),
+                         Cell{narrow(v[2]), narrow(v[3]), static_cast<uint8_t>(v[7]), narrow(v[4]),
+                              narrow(v[5]), narrow(v[6])});
         } else {
             return argumentCount(command, "3 or 8 arguments", count);
         }
     } else if (command == "rect") {
         if (auto f = fixed({kCoordinate, kCoordinate, kCoordinate, kCoordinate, kMaterial}); !f.empty())
             return f;
-        for (int64_t x = v[0]; x <= v[2]; ++x)
-            for (int64_t y = v[1]; y <= v[3]; ++y)
-                stampCell(w, narrow(x), narrow(y), narrow(v[4]));
+        game.stampRect(narrow(v[0]), narrow(v[1]), narrow(v[2]), narrow(v[3]), narrow(v[4]));
     } else if (command == "emission") {
         if (auto f = fixed({kCoordinate, kCoordinate, kCountdown}); !f.empty()) return f;
-        w.emissionAt(narrow(v[0]), narrow(v[1])) = narrow(v[2]);
+        game.setEmission(narrow(v[0]), narrow(v[1]), narrow(v[2]));
     } else if (command == "select") {
         if (auto f = fixed({kMaterial}); !f.empty()) return f;
-        selectMaterial(w, narrow(v[0]));
+        game.select(narrow(v[0]));
     } else if (command == "radius") {
         if (auto f = fixed({kRadius}); !f.empty()) return f;
-        setBrushRadius(w, narrow(v[0]));
+        game.setRadius(narrow(v[0]));
     } else if (command == "rain") {
         if (auto f = fixed({kRain}); !f.empty()) return f;
-        setRainThreshold(w, narrow(v[0]));
+        game.setRain(narrow(v[0]));
     } else if (command == "pause") {
         if (auto f = fixed({}); !f.empty()) return f;
-        togglePause(w);
+        game.togglePause();
     } else if (command == "seed") {
         if (auto f = fixed({kSeed}); !f.empty()) return f;
-        w.randomSeed = static_cast<uint32_t>(v[0]);
+        game.setSeed(static_cast<uint32_t>(v[0]));
     } else if (command == "move") {
         if (auto f = fixed({kCursor, kCursor}); !f.empty()) return f;
-        mouseMove(w, narrow(v[0]), narrow(v[1])); // the read-out's text is the window's business
+        game.move(narrow(v[0]), narrow(v[1])); // the read-out's text is the window's business
     } else if (command == "press") {
         if (count != 1) return argumentCount(command, "1 argument", count);
         if (t[1] != "left" && t[1] != "middle" && t[1] != "right")
             return "press: button " + shown(t[1]) + " is not left, middle or right";
-        mouseDown(w, t[1] == "right");
+        game.press(t[1] == "right");
     } else if (command == "release") {
         if (auto f = fixed({}); !f.empty()) return f;
-        mouseUp(w);
+        game.release();
     } else if (command == "brush") {
         if (auto f = repeat(); !f.empty()) return f;
         const auto n = static_cast<uint64_t>(v[0]);
@@ -381,7 +370,7 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         brushEvents_ += n;
         ProgressLine progress(options_, line.number, command, n);
         for (uint64_t i = 0; i < n; ++i) {
-            brushEvent(w, pixels_);
+            game.brush();
             progress.at(i + 1);
         }
     } else if (command == "tick") {
@@ -392,36 +381,60 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
         ticksPlayed_ += n;
         ProgressLine progress(options_, line.number, command, n);
         for (uint64_t i = 0; i < n; ++i) {
-            tick(w, surface_, pixels_);
-            // A loaded file may hold any count: it stops at the largest rather than starting again at 0.
-            if (ticks_ != std::numeric_limits<uint64_t>::max()) ++ticks_;
+            // While a recording is replayed, its own ticks and inputs come first; then the script's.
+            if (!replay_.playTick(game)) game.frame();
             progress.at(i + 1);
         }
     } else if (command == "dump") {
         if (auto f = fixed({}); !f.empty()) return f;
-        dump(w, ticks_, out);
+        dump(game.world(), game.ticks(), out);
     } else if (command == "framehash") {
         if (auto f = fixed({}); !f.empty()) return f;
         char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(frameHash(surface_)));
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(frameHash(game.surface())));
         out << "framehash " << hex << '\n';
     } else if (command == "frame") {
         if (count != 1) return argumentCount(command, "1 argument (the file)", count);
         if (options_.frames == nullptr) return "frame: no frames are taken here";
-        if (std::string fault = options_.frames->frame(std::string(t[1]), surface_); !fault.empty())
+        if (std::string fault = options_.frames->frame(std::string(t[1]), game.surface()); !fault.empty())
             return "frame: " + fault;
-    } else if (command == "save") {
+    } else if (command == "save" || command == "load" || command == "record") {
         if (count != 1) return argumentCount(command, "1 argument (the file)", count);
-        if (options_.fields == nullptr) return "save: no fields are kept here";
-        if (std::string fault = options_.fields->save(std::string(t[1]), w, ticks_, surface_); !fault.empty())
-            return "save: " + fault;
-    } else if (command == "load") {
-        if (count != 1) return argumentCount(command, "1 argument (the file)", count);
-        if (options_.fields == nullptr) return "load: no fields are kept here";
-        if (std::string fault = options_.fields->load(std::string(t[1]), w, ticks_, surface_); !fault.empty())
-            return "load: " + fault;
+        if (options_.fields == nullptr) return std::string(command) + ": no fields are kept here";
+        const std::string name(t[1]);
+        std::string fault = command == "save"   ? options_.fields->save(name, game)
+                            : command == "load" ? options_.fields->load(name, game)
+                                                : options_.fields->record(name, game);
+        if (!fault.empty()) return std::string(command) + ": " + fault;
+    } else if (command == "replay") {
+        if (count != 1 && count != 2)
+            return argumentCount(command, "1 or 2 arguments (the file, and how many ticks)", count);
+        if (options_.fields == nullptr) return "replay: no recordings are kept here";
+        v[1] = -1;
+        if (count == 2)
+            if (auto f = argument(t, 2, kCount, v[1]); !f.empty()) return f;
+        Replay replay;
+        if (std::string fault = options_.fields->replay(std::string(t[1]), game, replay); !fault.empty())
+            return "replay: " + fault;
+        replay_ = std::move(replay);
+        if (std::string fault = playReplay(v[1] < 0 ? replay_.length() : static_cast<uint64_t>(v[1]), line);
+            !fault.empty())
+            return fault;
     } else {
         return "unknown command " + shown(command);
+    }
+    return {};
+}
+
+std::string SceneRunner::playReplay(uint64_t count, const Line& line) {
+    const uint64_t n = std::min(count, replay_.length() - replay_.played());
+    if (n > options_.maxTicks - ticksPlayed_)
+        return "replay: the limit of " + std::to_string(options_.maxTicks) + " ticks is reached";
+    ticksPlayed_ += n;
+    ProgressLine progress(options_, line.number, "replay", n);
+    for (uint64_t i = 0; i < n; ++i) {
+        replay_.playTick(*session_);
+        progress.at(i + 1);
     }
     return {};
 }

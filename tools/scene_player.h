@@ -6,7 +6,8 @@
 #pragma once
 
 #include "display/memory_surface.h"
-#include "display/turbopixels.h"
+#include "session/replay.h"
+#include "session/session.h"
 #include "world/world.h"
 
 #include <chrono>
@@ -40,18 +41,22 @@ public:
     virtual std::string frame(const std::string& name, const MemorySurface& surface) = 0;
 };
 
-// Where `save NAME` and `load NAME` keep fields: the tool in .granulix files, a fuzzer in memory.
+// Where `save NAME` and `load NAME` keep fields, and `record NAME` and `replay NAME` recordings: the tool
+// in .granulix files, a fuzzer in memory.
 class FieldStore {
 public:
     virtual ~FieldStore() = default;
-    // Keeps `world`, the tick count and the surface's edge (only read) under `name`; an empty string, or
-    // why not (reported as "save: " and the text).
-    virtual std::string save(const std::string& name, const World& world, uint64_t ticks,
-                             MemorySurface& surface) = 0;
-    // Puts back what `name` holds; an empty string, or why not (reported as "load: " and the text), and
-    // then the World, the tick count and the surface are as they were.
-    virtual std::string load(const std::string& name, World& world, uint64_t& ticks,
-                             MemorySurface& surface) = 0;
+    // Keeps the session's field (Session::saveState) under `name`; an empty string, or why not (reported
+    // as "save: " and the text).
+    virtual std::string save(const std::string& name, Session& session) = 0;
+    // Opens the field `name` holds in the session, as an action to undo; an empty string, or why not
+    // (reported as "load: " and the text), and then the session is as it was.
+    virtual std::string load(const std::string& name, Session& session) = 0;
+    // Keeps the session's recording so far under `name` (reported as "record: ").
+    virtual std::string record(const std::string& name, const Session& session) = 0;
+    // Opens the recording `name` holds for `replay` to play into the session (reported as "replay: ");
+    // on a fault both are as they were.
+    virtual std::string replay(const std::string& name, Session& session, Replay& replay) = 0;
 };
 
 struct ScriptOptions {
@@ -92,27 +97,25 @@ public:
     // copied from a pristine one kept since the first restart.
     void restart();
 
-    const World& world() const { return *world_; }
-    World& world() {
-        touched_ = true; // the caller may change it
-        return *world_;
-    }
-    const MemorySurface& surface() const { return surface_; }
-    uint64_t ticksRun() const { return ticks_; }
+    const World& world() const { return session_->world(); }
+    const MemorySurface& surface() const { return session_->surface(); }
+    const Session& session() const { return *session_; }
+    // The tick count a dump shows and a save keeps (Session::ticks).
+    uint64_t ticksRun() const { return session_->ticks(); }
 
 private:
     struct Line;
     // Runs one command; returns an empty string on success, else the fault.
     std::string execute(const Line& line, std::ostream& out);
 
+    // Plays ticks of the recording being replayed (`count`, or all that is left); empty, or the fault.
+    std::string playReplay(uint64_t count, const Line& line);
+
     ScriptOptions options_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<World> pristine_; // a World after start-up, made at the first restart
-    bool touched_ = false;            // a command has run since the last start
-    MemorySurface surface_;
-    Turbopixels pixels_;
-    uint64_t ticks_ = 0;       // the count a dump shows and a save keeps: a loaded file sets it
-    uint64_t ticksPlayed_ = 0; // those this run has played, for the limit
+    std::unique_ptr<Session> session_;
+    Replay replay_;
+    bool touched_ = false;     // a command has run since the last start
+    uint64_t ticksPlayed_ = 0; // the ticks this run has played, for the limit
     uint64_t brushEvents_ = 0;
 };
 

@@ -1,12 +1,8 @@
 // The page's side of the module: plain C functions over one World, one drawing surface and the window's
 // palette and tool bar tables. The page turns its events into these calls and shows the surface from the
 // module's memory; it knows nothing of how sand falls.
-#include "display/memory_surface.h"
-#include "display/turbopixels.h"
-#include "simulation/history.h"
-#include "simulation/input.h"
+#include "session/session.h"
 #include "simulation/tick.h"
-#include "simulation/undoable_actions.h"
 #include "tools/field_frame.h"
 #include "ui/key_help.h"
 #include "ui/kit_texts.h"
@@ -31,16 +27,11 @@ namespace granulix::web {
 namespace {
 
 struct Game {
-    World world;
-    MemorySurface surface{kWindowSurfaceWidth, kWindowSurfaceHeight};
-    Turbopixels pixels;
+    Session session;
     // The surface as the canvas takes it: R, G, B, A bytes, opaque.
     std::vector<uint8_t> shown =
         std::vector<uint8_t>(size_t{kWindowSurfaceWidth} * size_t{kWindowSurfaceHeight} * 4);
     std::string label;
-    UndoHistory history;
-    // The ticks run, as the window counts them: the count a saved field holds.
-    uint64_t ticks = 0;
     // The bytes handed to the page (a state image to pack, a file's header) and taken from it (a file,
     // then its unpacked state image).
     std::vector<uint8_t> outbox;
@@ -222,9 +213,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int granulix_start() {
     if (game) return 1;
     game.reset(new (std::nothrow) granulix::web::Game);
-    if (!game) return 0;
-    granulix::startUp(game->world);
-    return 1;
+    return game ? 1 : 0;
 }
 
 // The palette and tool bar as JSON (UTF-8, NUL-terminated, valid for the module's life).
@@ -242,20 +231,18 @@ EMSCRIPTEN_KEEPALIVE int granulix_surface_height() {
 
 // One frame of the simulation.
 EMSCRIPTEN_KEEPALIVE void granulix_tick() {
-    if (!granulix::isPaused(game->world)) ++game->ticks;
-    granulix::tick(game->world, game->surface, game->pixels);
+    game->session.frame();
 }
 
 // `count` events of the brush timer.
 EMSCRIPTEN_KEEPALIVE void granulix_brush(int count) {
-    for (int i = 0; i < count; ++i)
-        granulix::brushEvent(game->world, game->pixels);
+    if (count > 0) game->session.brush(static_cast<uint64_t>(count));
 }
 
 // The surface as R, G, B, A bytes, width x height, rows from the top; the address stays the same for the
 // module's life, the bytes are those of the last call.
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_shown_pixels() {
-    const granulix::MemorySurface& surface = game->surface;
+    const granulix::MemorySurface& surface = game->session.surface();
     uint8_t* to = game->shown.data();
     for (int32_t y = 0; y < surface.height(); ++y) {
         const uint8_t* from = surface.bytes() + static_cast<size_t>(y) * static_cast<size_t>(surface.pitch());
@@ -271,74 +258,72 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_shown_pixels() {
 }
 
 EMSCRIPTEN_KEEPALIVE void granulix_select(int material) {
-    granulix::selectMaterial(game->world, material);
+    game->session.select(material);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_radius(int radius) {
-    granulix::setBrushRadius(game->world, radius);
+    game->session.setRadius(radius);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_toggle_pause() {
-    granulix::togglePause(game->world);
+    game->session.togglePause();
 }
 EMSCRIPTEN_KEEPALIVE void granulix_rain(int threshold) {
-    granulix::setRainThreshold(game->world, threshold);
+    game->session.setRain(threshold);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_click_label() {
-    granulix::clickFrameRateLabel(game->world);
+    game->session.clickLabel();
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_down(int rightButton) {
-    granulix::pressAsAction(game->world, game->history, rightButton != 0);
+    game->session.press(rightButton != 0);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_up() {
-    granulix::mouseUp(game->world);
+    game->session.release();
 }
 // The cursor at (x, y) on the surface; the read-out's new text, or null where it keeps its text.
 EMSCRIPTEN_KEEPALIVE const char* granulix_mouse_move(int x, int y) {
-    const std::string* name = granulix::mouseMove(game->world, x, y);
+    const std::string* name = game->session.move(x, y);
     return name != nullptr ? name->c_str() : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_is_painting() {
-    return granulix::isPainting(game->world) ? 1 : 0;
+    return game->session.isPainting() ? 1 : 0;
 }
 // The material picked now, however it was picked: the page marks its button from this.
 EMSCRIPTEN_KEEPALIVE int granulix_selected() {
-    return game->world.state.selectedMaterial;
+    return game->session.world().state.selectedMaterial;
 }
-// The brush radius and the rain threshold the World holds now: an undo or an opened file changes them too.
+// The brush radius and the rain threshold the World holds now: an opened file changes them too.
 EMSCRIPTEN_KEEPALIVE int granulix_brush_radius() {
-    return game->world.state.brushRadius;
+    return game->session.world().state.brushRadius;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_rain_threshold() {
-    return game->world.state.rainThreshold;
+    return game->session.world().state.rainThreshold;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_is_paused() {
-    return granulix::isPaused(game->world) ? 1 : 0;
+    return game->session.isPaused() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* granulix_frame_rate_label(int framesPerSecond) {
-    game->label = granulix::frameRateLabel(game->world, framesPerSecond);
+    game->label = granulix::frameRateLabel(game->session.world(), framesPerSecond);
     return game->label.c_str();
 }
 
 // The player's kit. Undo and redo give 0 when there is nothing to undo or redo; a step gives 0, and does
 // nothing, unless the simulation is paused.
 EMSCRIPTEN_KEEPALIVE int granulix_undo() {
-    return game->history.undo(game->world) ? 1 : 0;
+    return game->session.undo() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_redo() {
-    return game->history.redo(game->world) ? 1 : 0;
+    return game->session.redo() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void granulix_clear() {
-    granulix::clearAsAction(game->world, game->history);
+    game->session.clear();
 }
 EMSCRIPTEN_KEEPALIVE int granulix_step() {
-    if (!granulix::stepAsAction(game->world, game->history, game->surface, game->pixels)) return 0;
-    ++game->ticks;
-    return 1;
+    return game->session.step() ? 1 : 0;
 }
 
 // Saving: the state image to pack (its length from granulix_outbox_length), then the header for the
 // packed stream's length. Both stay where they are until the next call of either.
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_save_state() {
-    game->outbox = granulix::encodeState(game->world, game->ticks, &game->surface);
+    game->outbox = game->session.saveState();
     return game->outbox.data();
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_field_header(double stateBytes, double packedBytes) {
@@ -389,11 +374,14 @@ EMSCRIPTEN_KEEPALIVE double granulix_state_length() {
 // beyond it): null when the field is opened, as an action to undo, else what is wrong with the file; a
 // bad file changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* granulix_open_state() {
+    if (std::string fault =
+            granulix::tools::heldFault(game->opening.version, granulix::tools::kFieldFileVersion);
+        !fault.empty())
+        return reported(std::move(fault));
     if (std::string fault = granulix::tools::unpackedLengthFault(game->inboxLength, game->opening.stateBytes);
         !fault.empty())
         return reported(std::move(fault));
-    return reported(granulix::tools::openFieldState(game->inboxBytes(), game->world, &game->ticks,
-                                                    &game->surface, &game->history));
+    return reported(granulix::tools::openFieldState(game->inboxBytes(), game->session));
 }
 
 } // extern "C"

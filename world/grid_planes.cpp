@@ -1,5 +1,7 @@
 #include "world/grid_planes.h"
 
+#include "world/varint.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -7,39 +9,6 @@
 namespace granulix {
 
 namespace {
-
-// Values are coded as unsigned varints (seven bits a byte, low first, the top bit saying more
-// follow), signed ones zigzagged first so that -1, a common timer, takes one byte.
-uint32_t zigzag(uint32_t value) {
-    return (value << 1) ^ static_cast<uint32_t>(static_cast<int32_t>(value) >> 31);
-}
-uint32_t unzigzag(uint32_t coded) {
-    return (coded >> 1) ^ (0u - (coded & 1u));
-}
-
-void putVarint(std::vector<uint8_t>& out, uint32_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<uint8_t>(value | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<uint8_t>(value));
-}
-
-// Reads a varint of at most five bytes that fits 32 bits; false when it runs past `end` or is longer.
-bool getVarint(const uint8_t*& at, const uint8_t* end, uint32_t& value) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (at == end) return false;
-        const uint8_t byte = *at++;
-        if (shift == 28 && byte > 0x0F) return false; // more than 32 bits
-        result |= static_cast<uint32_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) {
-            value = result;
-            return true;
-        }
-    }
-    return false;
-}
 
 // One plane being coded: a run is its length less one, then its value.
 class RunWriter {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# granulix-bench is a plain Google Benchmark program: it lists its benchmarks by name (the ticks' and the
-# undo history's and saved field's), and writes
+# granulix-bench is a plain Google Benchmark program: it lists its benchmarks by name (the ticks', the
+# undo history's and saved field's, and the game session's), and writes
 # Google Benchmark's JSON to standard output or to a file.
 set -uo pipefail
 bench=$(realpath -- "${1:?usage: bench_program_test.sh path/to/granulix-bench}")
@@ -10,10 +10,13 @@ source "$(dirname "$0")/checks.sh"
 check "listing: exit status" 0 "$?"
 check "listing: the tick benchmarks in their order" \
     "memory_pass tick_empty tick_busy tick_settled tick_inferno tick_basin_settled reference_tick_busy reference_tick_inferno stamp_r32 stamp_r1" \
-    "$(grep -Ev '^(history|field)_' "$work/list" | xargs)"
+    "$(grep -Ev '^(history|field|session|timeline)_' "$work/list" | xargs)"
 check "listing: the undo history's and saved field's benchmarks" \
     "field_open field_save history_100_strokes/iterations:3 history_redo history_undo" \
     "$(grep -E '^(history|field)_' "$work/list" | sort | xargs)"
+check "listing: the game session's benchmarks" \
+    "session_busy/recording:0 session_busy/recording:1 timeline_seek/10/iterations:200" \
+    "$(grep -E '^(session|timeline)_' "$work/list" | sort | xargs)"
 
 # The names and CPU times of the JSON's results, one "name cpu_time time_unit" per line.
 results() {

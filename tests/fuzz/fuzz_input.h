@@ -34,20 +34,34 @@ public:
 // fields is fuzzed along with the rest, and no file is touched. Emptied before every input.
 class FieldsInMemory : public FieldStore {
 public:
-    std::string save(const std::string& name, const World& world, uint64_t ticks,
-                     MemorySurface& surface) override {
-        kept_[name] = fieldFileBytes(world, ticks, &surface);
+    std::string save(const std::string& name, Session& session) override {
+        kept_[name] = packedFileBytes(session.saveState(), kFieldFileVersion);
         return {};
     }
-    std::string load(const std::string& name, World& world, uint64_t& ticks,
-                     MemorySurface& surface) override {
-        const auto found = kept_.find(name);
-        if (found == kept_.end()) return "nothing was saved as " + shown(name);
-        return readFieldFileBytes(found->second, world, &ticks, &surface);
+    std::string load(const std::string& name, Session& session) override {
+        std::vector<uint8_t> state;
+        if (std::string fault = unpacked(name, kFieldFileVersion, state); !fault.empty()) return fault;
+        return openFieldState(state, session);
+    }
+    std::string record(const std::string& name, const Session& session) override {
+        kept_[name] = packedFileBytes(session.recording().encode(), kRecordingFileVersion);
+        return {};
+    }
+    std::string replay(const std::string& name, Session& session, Replay& replay) override {
+        std::vector<uint8_t> recording;
+        if (std::string fault = unpacked(name, kRecordingFileVersion, recording); !fault.empty())
+            return fault;
+        return replay.open(recording, session);
     }
     void forget() { kept_.clear(); }
 
 private:
+    std::string unpacked(const std::string& name, uint32_t version, std::vector<uint8_t>& payload) const {
+        const auto found = kept_.find(name);
+        if (found == kept_.end()) return "nothing was saved as " + shown(name);
+        return unpackFileBytes(found->second, version, payload);
+    }
+
     std::map<std::string, std::vector<uint8_t>> kept_;
 };
 
@@ -81,7 +95,9 @@ inline size_t wholeGridWork(std::string_view text) {
         return n;
     };
     // A save codes and packs the whole grid, a load may read and write all of it.
-    return count("rect") + count("dump") + count("framehash") + 2 * count("save") + count("load");
+    // A recording is coded and packed whole, and a replay starts from a whole state.
+    return count("rect") + count("dump") + count("framehash") + 2 * count("save") + count("load") +
+           2 * count("record") + count("replay");
 }
 
 // The input's bytes, read in place.

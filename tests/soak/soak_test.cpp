@@ -109,7 +109,7 @@ long heldBytes() {
     return static_cast<long>(info.uordblks + info.hblkhd);
 }
 #endif
-constexpr const char* kHeldName = "heap in use";
+constexpr const char* kHeldName = "heap in use (the game's history and recording aside)";
 // The count is exact: the run allocates and frees as it goes, but holds no more at the end.
 constexpr long kMemorySlack = 64 << 10;
 #else
@@ -249,12 +249,17 @@ SoakRun play(const World& started) {
         std::istringstream script(chunk(random, first));
         const int status = runner.run(script, out, err, "soak");
         EXPECT_EQ(status, kScriptOk) << err.str();
-        EXPECT_EQ(runner.ticksRun(), static_cast<uint64_t>(first + kTicksPerChunk));
-        EXPECT_EQ(cellsWithoutAMaterial(runner.world()), 0) << "after tick " << runner.ticksRun();
-        EXPECT_TRUE(testing::sameStartUpParts(runner.world(), started)) << "after tick " << runner.ticksRun();
+        EXPECT_EQ(runner.session().position(), static_cast<uint64_t>(first + kTicksPerChunk));
+        EXPECT_EQ(cellsWithoutAMaterial(runner.world()), 0) << "after tick " << runner.session().position();
+        EXPECT_TRUE(testing::sameStartUpParts(runner.world(), started))
+            << "after tick " << runner.session().position();
         if (status != kScriptOk) break;
         run.digests.push_back(digest.take());
-        run.held.push_back(heldBytes());
+        // The game's history and recording grow by design, each up to its own budget: what they say they
+        // hold is left out, so that what is left must stay as it was.
+        const Session& session = runner.session();
+        run.held.push_back(heldBytes() -
+                           static_cast<long>(session.recording().bytes() + session.history().bytes()));
         if (run.held.size() == 1) run.residentAtStart = residentBytes();
     }
     run.residentAtEnd = residentBytes();

@@ -40,6 +40,53 @@ std::string crowdedScene(const std::string& name) {
 const char* const kCrowded[] = {"crowded_a.scene", "crowded_b.scene", "crowded_c.scene"};
 const std::string kGoOn = "tick 25\nbrush 3\ntick 15\ndump\nframehash\n";
 
+// A crowded scene's run recorded and replayed by another run of the player gives the same field and
+// frame; replayed in part, it goes on from there as the script says, and a recording refuses to open as
+// a field and the other way round.
+TEST(FieldFile, ARecordedRunReplaysToTheSameFieldAndFrame) {
+    TempDir dir;
+    const std::string recording = (dir / "run.granulix-zaznam").string();
+    const std::string field = (dir / "field.granulix").string();
+    for (const char* name : kCrowded) {
+        SCOPED_TRACE(name);
+        const std::string scene = crowdedScene(name) + "tick 5\n";
+        const Outcome played = play(scene + "record " + recording + "\ndump\nframehash\n");
+        ASSERT_EQ(played.status, kScriptOk) << played.err;
+        const Outcome replayed = play("replay " + recording + "\ndump\nframehash\n");
+        ASSERT_EQ(replayed.status, kScriptOk) << replayed.err;
+        EXPECT_TRUE(sameText(replayed.out, played.out.substr(played.out.rfind("state tick="))));
+        // Replayed in part, then played on by ticks: the recording goes on to its end.
+        const std::string tail = played.out.substr(played.out.rfind("state tick="));
+        const uint64_t ticks = std::stoull(tail.substr(std::strlen("state tick=")));
+        ASSERT_GT(ticks, 1u);
+        const Outcome onward =
+            play("replay " + recording + " 1\ntick " + std::to_string(ticks - 1) + "\ndump\nframehash\n");
+        ASSERT_EQ(onward.status, kScriptOk) << onward.err;
+        EXPECT_TRUE(sameText(onward.out, tail));
+    }
+    // The script takes over: what it does after a partial replay is its own.
+    ASSERT_EQ(play("select 2\nradius 4\nmove 50 50\npress left\nbrush 5\nrelease\ntick 20\nrecord " +
+                   recording + "\n")
+                  .status,
+              kScriptOk);
+    const Outcome whole = play("replay " + recording + "\nframehash\n");
+    const Outcome branched =
+        play("replay " + recording + " 10\nrect 100 100 110 110 1\ntick 10\nframehash\n");
+    ASSERT_EQ(whole.status, kScriptOk) << whole.err;
+    ASSERT_EQ(branched.status, kScriptOk) << branched.err;
+    EXPECT_NE(whole.out, branched.out);
+
+    ASSERT_EQ(play("save " + field + "\n").status, kScriptOk);
+    const Outcome fieldAsRecording = play("replay " + field + "\n");
+    EXPECT_EQ(fieldAsRecording.status, kScriptError);
+    EXPECT_NE(fieldAsRecording.err.find("je to uložené pole, ne záznam hry"), std::string::npos)
+        << fieldAsRecording.err;
+    const Outcome recordingAsField = play("load " + recording + "\n");
+    EXPECT_EQ(recordingAsField.status, kScriptError);
+    EXPECT_NE(recordingAsField.err.find("je to záznam hry, ne uložené pole"), std::string::npos)
+        << recordingAsField.err;
+}
+
 TEST(FieldFile, TheContinuationAfterOpeningIsTheRunThatNeverSaved) {
     TempDir dir;
     for (const char* name : kCrowded) {
@@ -161,10 +208,17 @@ const BadFile kBadFiles[] = {
     {"a newer version",
      [](const fs::path& p) {
          auto b = smallFieldFile();
+         putU32(b, 8, 3);
+         writeBytes(p, b);
+     },
+     "uložila ho novější verze Granulixu (formát 3, tato verze umí nejvýše 2)"},
+    {"a recording",
+     [](const fs::path& p) {
+         auto b = smallFieldFile();
          putU32(b, 8, 2);
          writeBytes(p, b);
      },
-     "uložila ho novější verze Granulixu (formát 2, tato verze umí nejvýše 1)"},
+     "je to záznam hry, ne uložené pole"},
     {"an absurd size of field",
      [](const fs::path& p) {
          auto b = smallFieldFile();
@@ -368,14 +422,19 @@ TEST(FieldFile, AStopSignalDuringASaveWaitsUntilTheFileIsInPlace) {
     auto world = std::make_unique<World>();
     startUp(*world);
     MemorySurface surface(kSurfaceWidth, kSurfaceHeight);
+    Session session;
     struct Saver {
         const char* name;
         std::function<std::string(const std::string&)> save;
+        uint32_t holds;
     };
     const Saver savers[] = {
-        {"the window's", [&](const std::string& path) { return saveField(path, *world, 7, &surface); }},
-        {"granulix-sim's",
-         [&](const std::string& path) { return FieldFiles().save(path, *world, 7, surface); }},
+        {"the window's", [&](const std::string& path) { return saveField(path, *world, 7, &surface); },
+         kFieldFileVersion},
+        {"granulix-sim's", [&](const std::string& path) { return FieldFiles().save(path, session); },
+         kFieldFileVersion},
+        {"a recording's", [&](const std::string& path) { return FieldFiles().record(path, session); },
+         kRecordingFileVersion},
     };
     for (const Saver& saver : savers) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -402,9 +461,11 @@ TEST(FieldFile, AStopSignalDuringASaveWaitsUntilTheFileIsInPlace) {
             EXPECT_EQ(targetSizeAtStop, static_cast<std::sig_atomic_t>(fs::file_size(path)))
                 << "the signal came before the new file was in place";
             EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-            auto opened = std::make_unique<World>();
-            startUp(*opened);
-            EXPECT_EQ(loadField(path, *opened), "");
+            const std::string saved = readFile(path);
+            std::vector<uint8_t> payload;
+            EXPECT_EQ(unpackFileBytes({reinterpret_cast<const uint8_t*>(saved.data()), saved.size()},
+                                      saver.holds, payload),
+                      "");
         }
     }
 }

@@ -355,11 +355,12 @@ TEST(ScriptCommands, BrushDrawsItsCentreBeforeTheFirstTick) {
     EXPECT_EQ(runner.surface().pixel(31, 40), 0u);
 }
 
-TEST(ScriptCommands, TicksCountWhilePausedButMoveNothing) {
+// The tick count is the field's: ticks that moved it on. Paused ones draw it and move nothing.
+TEST(ScriptCommands, PausedTicksMoveNothingAndDoNotCount) {
     const Outcome o = play("cell 10 10 2\npause\ntick 4\ndump\npause\ntick\ndump\n");
     ASSERT_EQ(o.status, kScriptOk) << o.err;
-    EXPECT_EQ(o.out, "state tick=4 seed=0\n10 10 2 -1 0 0 0 0 0\nend\n"
-                     "state tick=5 seed=0\n10 10 0 -1 0 0 0 0 0\n10 13 2 -1 0 0 0 0 0\nend\n");
+    EXPECT_EQ(o.out, "state tick=0 seed=0\n10 10 2 -1 0 0 0 0 0\nend\n"
+                     "state tick=1 seed=0\n10 10 0 -1 0 0 0 0 0\n10 13 2 -1 0 0 0 0 0\nend\n");
 }
 
 TEST(ScriptCommands, DumpListsCellsByColumnThenRow) {
@@ -436,12 +437,6 @@ TEST(ScriptLimits, RestartPlaysTheNextScriptAsAFreshRunnerWould) {
     std::istringstream b(next);
     EXPECT_EQ(runner.run(b, out, err, "next"), kScriptOk) << err.str();
     EXPECT_EQ(out.str(), fresh.out);
-
-    // A change made straight through world() counts too.
-    runner.restart();
-    runner.world().cell(3, 4).material = kSand;
-    runner.restart();
-    EXPECT_EQ(runner.world().cell(3, 4).material, 0);
 }
 
 // What a front end's sink sees: each frame's name and the surface as the script had drawn it then.

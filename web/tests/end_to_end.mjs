@@ -390,7 +390,6 @@ describe('the page', () => {
     await until(paused, (held) => held, 'the pause from the space bar');
     await page.click('#SpeedButton6'); // sand
     await page.keyboard.press('3'); // a brush of 4 rings
-    const slider = await page.inputValue('#ScrollBar1');
     const before = await settledHash();
     await drag('left', [
       [300, 60],
@@ -399,7 +398,7 @@ describe('the page', () => {
     const stroke = await until(settledHash, (hash) => hash !== before, 'the stroke while paused');
     await shot('10-stroke-paused');
 
-    // Undo gives back the choices of before the stroke too, and the controls show them.
+    // Undo gives back the field, not the choices: what the player picked since stays, and shows.
     await page.click('#SpeedButton3'); // water
     await page.click('#ToolButton9'); // 24 rings
     await page.$eval('#ScrollBar1', (input) => {
@@ -415,7 +414,7 @@ describe('the page', () => {
         sizes: [...document.querySelectorAll('#tool-buttons .tool-button.held')].map((b) => b.id),
         slider: document.getElementById('ScrollBar1').value,
       })),
-      { picked: 'SpeedButton6', sizes: ['ToolButton1', 'ToolButton6'], slider },
+      { picked: 'SpeedButton3', sizes: ['ToolButton1', 'ToolButton9'], slider: '30' },
     );
     await page.keyboard.press('Control+Shift+Z');
     await statusSays('Znovu provedeno.');
@@ -617,6 +616,9 @@ describe('the page', () => {
   });
 
   it('holds up under a drag far outside and a resize mid-stroke', async () => {
+    // The field runs, so that it goes on changing after the stroke (undo leaves the pause as it is).
+    if (await paused()) await page.keyboard.press(' ');
+    await until(paused, (held) => !held, 'going on from the space bar');
     await page.click('#SpeedButton1');
     const start = await pointOf(100, 150);
     await page.mouse.move(start.x, start.y);

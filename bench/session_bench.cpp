@@ -1,0 +1,113 @@
+// The time machine: what recording costs a tick, what a recording weighs after minutes of busy play,
+// and how long the timeline takes to show any kept moment.
+#include "bench_scenes.h"
+
+#include "session/session.h"
+#include "world/materials.h"
+#include "world/state_image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace granulix::bench {
+namespace {
+
+constexpr uint64_t kTicksPerMinute = 2000; // the window's frame is 30 ms: 33.3 ticks a second
+
+// A session on `world`'s field, as if opened from a file.
+void openOn(Session& session, const World& world) {
+    const std::vector<uint8_t> image = encodeState(world);
+    session.openState(image);
+}
+
+// The busy field's ticks through a Session, with and without its recording: the difference is what
+// recording costs. Runs of 641 ticks from the same field, so that each holds its ten keyframes.
+void session_busy(benchmark::State& state) {
+    constexpr int kTicksPerRun = 641;
+    const std::vector<uint8_t> start = encodeState(*busyWorld());
+    auto session = state.range(0) != 0
+                       ? std::make_unique<Session>()
+                       : std::make_unique<Session>(Session::Quiet{}, kSurfaceWidth, kSurfaceHeight);
+    while (state.KeepRunningBatch(kTicksPerRun)) {
+        state.PauseTiming();
+        session->restart(start, 0);
+        state.ResumeTiming();
+        for (int i = 0; i < kTicksPerRun; ++i)
+            session->frame();
+    }
+    state.counters["recorded_bytes_per_tick"] =
+        static_cast<double>(session->recording().bytes()) / static_cast<double>(kTicksPerRun);
+}
+
+// Busy play: a full basin with a stroke every second, of sand, water, oil and fire in turn, the brush
+// moving as a hand does; a tap of the right button for a cloud now and then.
+void playBusily(Session& session, uint64_t ticks) {
+    const int32_t materials[] = {kSand, kWater, kOil, kFire, kNapalm, kWater};
+    for (uint64_t t = 0; t < ticks; ++t) {
+        const uint64_t second = t / 33;
+        const int phase = static_cast<int>(t % 33);
+        if (phase == 0) {
+            session.select(materials[second % 6]);
+            session.setRadius(second % 2 == 0 ? 8 : 4);
+            session.move(static_cast<int32_t>(20 + (second * 37) % 380),
+                         static_cast<int32_t>(20 + (second * 53) % 120));
+            session.press(second % 7 == 0);
+        }
+        if (session.isPainting()) {
+            session.brush(30);
+            session.move(session.world().mouseX + 3, session.world().mouseY + 1);
+        }
+        if (phase == 10) session.release();
+        session.frame();
+    }
+}
+
+struct PlayedSession {
+    std::unique_ptr<Session> session = std::make_unique<Session>();
+    PlayedSession(uint64_t minutes) {
+        openOn(*session, *basinWorld());
+        playBusily(*session, minutes * kTicksPerMinute);
+    }
+};
+
+// Minutes of busy play, then the timeline shown at spots spread over all that is kept: each iteration
+// is one seek. The worst and the median seek, the memory and the keyframes are given as counters.
+void timeline_seek(benchmark::State& state) {
+    const uint64_t minutes = static_cast<uint64_t>(state.range(0));
+    static std::unique_ptr<PlayedSession> played;
+    static uint64_t playedMinutes = 0;
+    if (!played || playedMinutes != minutes) {
+        played.reset();
+        played = std::make_unique<PlayedSession>(minutes);
+        playedMinutes = minutes;
+    }
+    const Session& session = *played->session;
+    Session view(Session::Quiet{}, kSurfaceWidth, kSurfaceHeight);
+    const uint64_t first = session.earliest();
+    const uint64_t span = session.position() - first;
+    std::vector<double> seconds;
+    uint64_t spot = 0;
+    for (auto _ : state) {
+        spot = (spot + 7919) % (span + 1); // a prime step visits spots all over the timeline
+        const auto began = std::chrono::steady_clock::now();
+        if (!session.showAt(first + spot, view)) state.SkipWithError("a kept moment could not be shown");
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["worst_ms"] = seconds.empty() ? 0 : seconds.back() * 1e3;
+    state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1e3;
+    state.counters["recording_MB"] = static_cast<double>(session.recording().bytes()) / 1e6;
+    state.counters["keyframes"] = static_cast<double>(session.recording().stretches().size());
+    state.counters["kept_minutes"] = static_cast<double>(span) / kTicksPerMinute;
+}
+
+BENCHMARK(session_busy)->Arg(0)->Arg(1)->ArgName("recording");
+BENCHMARK(timeline_seek)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+} // namespace granulix::bench

@@ -1,0 +1,288 @@
+// One game session: undo gives back the field and not the player's tools, every game is recorded, a
+// recording replays tick for tick, and any kept moment can be shown again and gone on from.
+#include "session/replay.h"
+#include "session/session.h"
+#include "world/grid_planes.h"
+#include "world/materials.h"
+#include "world/state_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace granulix {
+namespace {
+
+std::vector<uint8_t> pixelsOf(const MemorySurface& surface) {
+    return {surface.bytes(), surface.bytes() + static_cast<size_t>(surface.pitch()) * surface.height()};
+}
+
+// What a moment of a game is: the whole state (the World and the tick count) and the picture.
+struct Moment {
+    std::vector<uint8_t> state;
+    std::vector<uint8_t> pixels;
+    bool operator==(const Moment&) const = default;
+};
+
+Moment momentOf(const Session& session) {
+    return {encodeState(session.world(), session.ticks()), pixelsOf(session.surface())};
+}
+
+// The field alone, as undo and rewind give it back: cells, emission countdowns, random state, ticks.
+struct Field {
+    std::vector<uint8_t> planes;
+    uint32_t seed;
+    uint64_t ticks;
+    bool operator==(const Field&) const = default;
+};
+
+Field fieldOf(const Session& session) {
+    return {codePlanes(session.world()).bytes, session.world().randomSeed, session.ticks()};
+}
+
+// A game that uses every kind of input: picks, both buttons, brush sizes, rain, the label, pause and
+// steps, a clear, undo and redo, an opened field and a script's edits, with ticks between them all.
+// `seen` gets the moment after each tick and the inputs that followed it, by position.
+void playAGame(Session& s, std::map<uint64_t, Moment>* seen = nullptr) {
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            if (seen != nullptr) (*seen)[s.position()] = momentOf(s);
+            s.frame();
+        }
+        if (seen != nullptr) (*seen)[s.position()] = momentOf(s);
+    };
+    const auto stroke = [&](bool right, int32_t x, int32_t y, int steps) {
+        s.move(x, y);
+        s.press(right);
+        for (int i = 0; i < steps; ++i) {
+            s.brush(3);
+            s.move(x + 2 * i, y + i);
+            frames(1);
+        }
+        s.release();
+    };
+    s.setCell(300, 200, Cell{kWall, 0, 0, 0, 0, 0});
+    s.stamp(301, 200, kWall);
+    s.setEmission(50, 50, 7);
+    s.setSeed(12345);
+    frames(3);
+    s.select(kSand);
+    s.setRadius(8);
+    stroke(false, 60, 40, 20);
+    frames(10);
+    s.select(kWater);
+    s.setRain(20);
+    stroke(true, 200, 30, 12);
+    frames(30);
+    s.select(kOil);
+    s.setRadius(2);
+    stroke(false, 120, 200, 15);
+    s.clickLabel();
+    frames(5);
+    s.togglePause();
+    frames(2);
+    EXPECT_TRUE(s.step());
+    EXPECT_TRUE(s.step());
+    s.togglePause();
+    frames(5);
+    EXPECT_TRUE(s.undo());
+    frames(4);
+    EXPECT_TRUE(s.redo());
+    frames(4);
+    const std::vector<uint8_t> saved = s.saveState();
+    s.clear();
+    frames(6);
+    ASSERT_EQ(s.openState(saved), "");
+    frames(20);
+    s.select(kNapalm);
+    stroke(false, 100, 100, 5);
+    s.select(kFire);
+    stroke(false, 102, 98, 2);
+    frames(40);
+}
+
+TEST(Session, UndoGivesBackTheFieldAndLeavesTheToolsAsTheyAre) {
+    Session s;
+    s.select(kSand);
+    s.setRadius(4);
+    s.frame();
+    const std::vector<uint8_t> before = encodeState(s.world(), s.ticks());
+    s.move(100, 100);
+    s.press(false);
+    s.brush();
+    s.release();
+    for (int i = 0; i < 5; ++i)
+        s.frame();
+    // The player picks other tools and pauses, then undoes the stroke.
+    s.select(kWater);
+    s.setRadius(16);
+    s.setRain(33);
+    s.togglePause();
+    s.move(7, 9);
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(s.world().cell(100, 100).material, 0);
+    EXPECT_EQ(s.ticks(), 1u) << "the tick count comes back with the field";
+    EXPECT_EQ(s.world().state.selectedMaterial, kWater);
+    EXPECT_EQ(s.world().state.brushRadius, 16);
+    EXPECT_EQ(s.world().state.rainThreshold, 33);
+    EXPECT_TRUE(s.isPaused());
+    EXPECT_EQ(s.world().mouseX, 7);
+    // With the tools put as they were, the state is exactly the one before the stroke.
+    s.select(kSand);
+    s.setRadius(4);
+    s.setRain(0);
+    s.togglePause();
+    s.move(0, 0);
+    World expected;
+    decodeState(before, expected);
+    EXPECT_EQ(s.world().randomSeed, expected.randomSeed);
+}
+
+TEST(Session, AnUndoDuringAStrokeLeavesNoStampWhereTheStrokeBegan) {
+    Session s;
+    s.select(kWall);
+    s.setRadius(0);
+    s.move(50, 50);
+    s.press(false);
+    s.brush();
+    s.move(200, 150);
+    s.brush();
+    ASSERT_TRUE(s.undo()); // the stroke is still held
+    EXPECT_TRUE(s.isPainting());
+    s.brush();
+    EXPECT_EQ(s.world().cell(50, 50).material, 0) << "a stray dot where the stroke began";
+    EXPECT_EQ(s.world().cell(200, 150).material, kWall);
+}
+
+TEST(Session, ARecordingReplaysTheGameTickForTick) {
+    Session live;
+    std::map<uint64_t, Moment> seen;
+    playAGame(live, &seen);
+    const std::vector<uint8_t> bytes = live.recording().encode();
+
+    Session again;
+    Replay replay;
+    ASSERT_EQ(replay.open(bytes, again), "");
+    EXPECT_EQ(replay.length(), live.position());
+    EXPECT_EQ(momentOf(again).state, seen.at(0).state);
+    size_t compared = 0;
+    while (replay.playTick(again)) {
+        const auto moment = seen.find(again.position());
+        if (moment == seen.end()) continue; // a step's: the game looked at none
+        ASSERT_EQ(momentOf(again), moment->second) << "at tick " << again.position();
+        ++compared;
+    }
+    EXPECT_GT(compared, seen.size() - 5);
+    EXPECT_TRUE(replay.finished());
+    EXPECT_EQ(momentOf(again), momentOf(live));
+    // What the replay recorded is the same recording again.
+    EXPECT_EQ(again.recording().encode(), bytes);
+}
+
+TEST(Session, AnyKeptMomentIsShownExactlyAndCanBeGoneOnFrom) {
+    Session live(kWindowSurfaceWidth, kWindowSurfaceHeight, Recording::kDefaultBudget, 16);
+    std::map<uint64_t, Moment> seen;
+    playAGame(live, &seen);
+    ASSERT_GT(live.recording().stretches().size(), 5u);
+    Session view(Session::Quiet{}, kWindowSurfaceWidth, kWindowSurfaceHeight);
+    for (const auto& [position, moment] : seen) {
+        ASSERT_TRUE(live.showAt(position, view)) << position;
+        ASSERT_EQ(momentOf(view), moment) << "at tick " << position;
+    }
+    EXPECT_FALSE(live.showAt(live.position() + 1, view));
+
+    // Going on from a past moment: the field is that moment's, the tools are the player's, and undo
+    // brings the present back.
+    const Field present = fieldOf(live);
+    live.select(kGunpowder);
+    ASSERT_TRUE(live.showAt(40, view));
+    live.rewindTo(view);
+    EXPECT_EQ(fieldOf(live), fieldOf(view));
+    EXPECT_NE(fieldOf(live), present);
+    EXPECT_EQ(live.world().state.selectedMaterial, kGunpowder);
+    EXPECT_EQ(live.world().state.brushRadius, 2);
+    ASSERT_TRUE(live.undo());
+    EXPECT_EQ(fieldOf(live), present);
+    // And a recording that went back in time replays as it was played.
+    Session again;
+    Replay replay;
+    ASSERT_EQ(replay.open(live.recording().encode(), again), "");
+    while (replay.playTick(again)) {
+    }
+    EXPECT_EQ(momentOf(again), momentOf(live));
+}
+
+TEST(Session, ARecordingPastItsBudgetLetsItsOldestPartGo) {
+    Session live(kWindowSurfaceWidth, kWindowSurfaceHeight, 256u << 10, 8);
+    playAGame(live);
+    playAGame(live);
+    const Recording& r = live.recording();
+    EXPECT_LE(r.bytes(), r.budget() + r.stretches().back().memory());
+    EXPECT_GT(r.first(), 0u) << "the oldest part went";
+    EXPECT_EQ(r.last(), live.position()) << "never the newest";
+    Session view(Session::Quiet{}, kWindowSurfaceWidth, kWindowSurfaceHeight);
+    EXPECT_FALSE(live.showAt(r.first(), view)) << "its keyframe lacks the picture the tick before drew";
+    ASSERT_TRUE(live.showAt(live.earliest(), view));
+    ASSERT_TRUE(live.showAt(live.position(), view));
+    EXPECT_EQ(momentOf(view), momentOf(live));
+    // What is left still replays to the same end.
+    Session again;
+    Replay replay;
+    ASSERT_EQ(replay.open(r.encode(), again), "");
+    while (replay.playTick(again)) {
+    }
+    EXPECT_EQ(momentOf(again).state, momentOf(live).state);
+}
+
+TEST(Session, ABadRecordingIsRefusedAndTheGameStaysAsItWas) {
+    Session live;
+    live.select(kSand);
+    live.move(100, 100);
+    live.press(false);
+    live.brush(2);
+    live.release();
+    live.frame();
+    live.undo();
+    live.frame();
+    // GXRC, version, first position, ticks, keyframe length (offset 24), keyframe (28...), items.
+    const std::vector<uint8_t> good = live.recording().encode();
+
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"empty", [](auto& b) { b.clear(); }, "chybí značka GXRC"},
+        {"a saved field", [](auto& b) { std::memcpy(b.data(), "GXST", 4); }, "chybí značka GXRC"},
+        {"a newer version", [](auto& b) { b[4] = 2; }, "novější verze"},
+        {"cut in the head", [](auto& b) { b.resize(10); }, "končí předčasně"},
+        {"cut in the items", [](auto& b) { b.pop_back(); }, "končí předčasně"},
+        {"a byte after it", [](auto& b) { b.push_back(0); }, "bajty navíc"},
+        {"ticks not as the head says", [](auto& b) { b[16] = 9; }, "hlavička uvádí"},
+        {"an unknown item", [](auto& b) { b.back() = 0x7F; }, "neznámý druh"},
+        {"a damaged keyframe", [](auto& b) { b[28] ^= 0xFF; }, "počáteční stav"},
+        {"a position past the end of time", [](auto& b) { std::memset(b.data() + 8, 0xFF, 8); },
+         "mimo rozsah"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        c.damage(bytes);
+        Session target;
+        target.select(kOil);
+        target.frame();
+        const Moment before = momentOf(target);
+        Replay replay;
+        const std::string fault = replay.open(bytes, target);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        EXPECT_FALSE(replay.active());
+        EXPECT_EQ(momentOf(target), before);
+    }
+}
+
+} // namespace
+} // namespace granulix
