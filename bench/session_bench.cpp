@@ -2,6 +2,7 @@
 // and how long the timeline takes to show any kept moment.
 #include "bench_scenes.h"
 
+#include "session/replay.h"
 #include "session/session.h"
 #include "world/materials.h"
 #include "world/state_image.h"
@@ -45,8 +46,9 @@ void session_busy(benchmark::State& state) {
 }
 
 // Busy play: a full basin with a stroke every second, of sand, water, oil and fire in turn, the brush
-// moving as a hand does; a tap of the right button for a cloud now and then.
-void playBusily(Session& session, uint64_t ticks) {
+// moving as a hand does; a tap of the right button for a cloud now and then. With `continuously`, the
+// button is never let go between strokes.
+void playBusily(Session& session, uint64_t ticks, bool continuously = false) {
     const int32_t materials[] = {kSand, kWater, kOil, kFire, kNapalm, kWater};
     for (uint64_t t = 0; t < ticks; ++t) {
         const uint64_t second = t / 33;
@@ -62,7 +64,8 @@ void playBusily(Session& session, uint64_t ticks) {
             session.brush(30);
             session.move(session.world().mouseX + 3, session.world().mouseY + 1);
         }
-        if (phase == 10) session.release();
+        if (phase == 10 && !continuously) session.release();
+        if (phase == 32 && continuously) session.release();
         session.frame();
     }
 }
@@ -106,8 +109,44 @@ void timeline_seek(benchmark::State& state) {
     state.counters["kept_minutes"] = static_cast<double>(span) / kTicksPerMinute;
 }
 
+// A minute of busy play, painting a third of the time or all of it: what a recording of it weighs as a
+// file's contents (the first state and the inputs, keyframes left out), per minute.
+void recording_minute(benchmark::State& state) {
+    for (auto _ : state) {
+        Session session;
+        openOn(session, *basinWorld());
+        const size_t before = session.recording().encode().size();
+        playBusily(session, kTicksPerMinute, state.range(0) != 0);
+        state.counters["inputs_KB_per_minute"] =
+            static_cast<double>(session.recording().encode().size() - before) / 1e3;
+    }
+}
+
+// The recording of minutes of busy play, replayed from its start as fast as the machine goes.
+void replay_speed(benchmark::State& state) {
+    const PlayedSession played(1);
+    const std::vector<uint8_t> recording = played.session->recording().encode();
+    uint64_t ticks = 0;
+    for (auto _ : state) {
+        Session session;
+        Replay replay;
+        if (!replay.open(recording, session).empty()) state.SkipWithError("the recording did not open");
+        while (replay.playTick(session))
+            ++ticks;
+    }
+    state.counters["ticks_per_second"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(session_busy)->Arg(0)->Arg(1)->ArgName("recording");
-BENCHMARK(timeline_seek)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(timeline_seek)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(recording_minute)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("continuously")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(replay_speed)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 } // namespace granulix::bench

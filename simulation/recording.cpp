@@ -236,7 +236,8 @@ void Recording::state(Input kind, std::span<const uint8_t> image) {
 }
 
 bool Recording::keyframeDue() const {
-    return stretches_.back().ticks >= interval_;
+    const Stretch& s = stretches_.back();
+    return s.ticks >= std::max<uint64_t>(interval_, s.keyframe.size() / kKeyframeBytesPerTick);
 }
 
 void Recording::keyframe(std::vector<uint8_t> image) {

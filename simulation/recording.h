@@ -63,8 +63,13 @@ class Recording {
 public:
     // Enough for an hour of painting and playing with keyframes; past it the oldest part goes.
     static constexpr size_t kDefaultBudget = size_t{64} << 20;
-    // Ticks between keyframes: a seek replays at most this many.
+    // Ticks between keyframes at the least: a seek replays at most this many, on a field whose keyframe
+    // is small.
     static constexpr uint64_t kDefaultKeyframeInterval = 64;
+    // A keyframe's cost grows with its size, about 7 ns a byte here, and a busy field's takes half a
+    // megabyte: the next one waits a tick for every this many bytes of the last, so that keyframes cost
+    // a busy game about 1 % of its ticks' time (see bench/history.md).
+    static constexpr size_t kKeyframeBytesPerTick = 1024;
 
     // A keyframe and what came after it, up to the next keyframe.
     struct Stretch {

@@ -10,13 +10,13 @@ source "$(dirname "$0")/checks.sh"
 check "listing: exit status" 0 "$?"
 check "listing: the tick benchmarks in their order" \
     "memory_pass tick_empty tick_busy tick_settled tick_inferno tick_basin_settled reference_tick_busy reference_tick_inferno stamp_r32 stamp_r1" \
-    "$(grep -Ev '^(history|field|session|timeline)_' "$work/list" | xargs)"
+    "$(grep -Ev '^(history|field|session|timeline|recording|replay)_' "$work/list" | xargs)"
 check "listing: the undo history's and saved field's benchmarks" \
     "field_open field_save history_100_strokes/iterations:3 history_redo history_undo" \
     "$(grep -E '^(history|field)_' "$work/list" | sort | xargs)"
 check "listing: the game session's benchmarks" \
-    "session_busy/recording:0 session_busy/recording:1 timeline_seek/10/iterations:200" \
-    "$(grep -E '^(session|timeline)_' "$work/list" | sort | xargs)"
+    "recording_minute/continuously:0/iterations:1 recording_minute/continuously:1/iterations:1 replay_speed/iterations:2 session_busy/recording:0 session_busy/recording:1 timeline_seek/10/iterations:200 timeline_seek/60/iterations:200" \
+    "$(grep -E '^(session|timeline|recording|replay)_' "$work/list" | sort | xargs)"
 
 # The names and CPU times of the JSON's results, one "name cpu_time time_unit" per line.
 results() {
