@@ -385,6 +385,19 @@ std::string SceneRunner::execute(const Line& line, std::ostream& out) {
             if (!replay_.playTick(game)) game.frame();
             progress.at(i + 1);
         }
+    } else if (command == "undo" || command == "redo") {
+        if (auto f = fixed({}); !f.empty()) return f;
+        if (!(command == "undo" ? game.undo() : game.redo()))
+            return std::string(command) + ": nothing to " + std::string(command);
+    } else if (command == "clear") {
+        if (auto f = fixed({}); !f.empty()) return f;
+        game.clear();
+    } else if (command == "step") {
+        if (auto f = fixed({}); !f.empty()) return f;
+        if (ticksPlayed_ >= options_.maxTicks)
+            return "step: the limit of " + std::to_string(options_.maxTicks) + " ticks is reached";
+        if (!game.step()) return "step: the field is not paused";
+        ++ticksPlayed_;
     } else if (command == "dump") {
         if (auto f = fixed({}); !f.empty()) return f;
         dump(game.world(), game.ticks(), out);

@@ -1,5 +1,6 @@
-// Arbitrary bytes as a saved field: read as a state image and as a .granulix file (with its zlib
-// stream) from memory, never from a file. Sanitizers report any access outside a buffer or a grid, and
+// Arbitrary bytes as a saved field or a recording: read as a state image, as a .granulix file (with
+// its zlib stream), as a recording played a few ticks and as a recording's file, from memory, never
+// from a file. Sanitizers report any access outside a buffer or a grid, and
 // a stream that would unpack without bound shows as memory or time beyond libFuzzer's limits.
 #include "field_input.h"
 

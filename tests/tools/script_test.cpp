@@ -355,6 +355,34 @@ TEST(ScriptCommands, BrushDrawsItsCentreBeforeTheFirstTick) {
     EXPECT_EQ(runner.surface().pixel(31, 40), 0u);
 }
 
+// The kit's actions as commands: a step only while paused, a clear, and undo and redo of each of them.
+TEST(ScriptCommands, StepClearUndoAndRedoAsTheKitPlaysThem) {
+    const Outcome o = play("cell 10 10 2\npause\nstep\ndump\nclear\ndump\nundo\ndump\nundo\ndump\n"
+                           "redo\nredo\ndump\n");
+    ASSERT_EQ(o.status, kScriptOk) << o.err;
+    EXPECT_EQ(o.out, "state tick=1 seed=0\n10 10 0 -1 0 0 0 0 0\n10 13 2 -1 0 0 0 0 0\nend\n"
+                     "state tick=1 seed=0\nend\n"
+                     "state tick=1 seed=0\n10 10 0 -1 0 0 0 0 0\n10 13 2 -1 0 0 0 0 0\nend\n"
+                     "state tick=0 seed=0\n10 10 2 -1 0 0 0 0 0\nend\n"
+                     "state tick=1 seed=0\nend\n");
+    struct Case {
+        const char* script;
+        const char* fault;
+    };
+    const Case faults[] = {
+        {"undo\n", "test.scene: line 1: undo: nothing to undo\n"},
+        {"clear\nundo\nredo\nredo\n", "test.scene: line 4: redo: nothing to redo\n"},
+        {"step\n", "test.scene: line 1: step: the field is not paused\n"},
+        {"clear x\n", "test.scene: line 1: clear takes 0 arguments, got 1\n"},
+    };
+    for (const Case& c : faults) {
+        SCOPED_TRACE(c.script);
+        const Outcome bad = play(c.script);
+        EXPECT_EQ(bad.status, kScriptError);
+        EXPECT_EQ(bad.err, c.fault);
+    }
+}
+
 // The tick count is the field's: ticks that moved it on. Paused ones draw it and move nothing.
 TEST(ScriptCommands, PausedTicksMoveNothingAndDoNotCount) {
     const Outcome o = play("cell 10 10 2\npause\ntick 4\ndump\npause\ntick\ndump\n");
