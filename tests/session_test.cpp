@@ -182,6 +182,37 @@ TEST(Session, ARecordingReplaysTheGameTickForTick) {
     EXPECT_EQ(again.recording().encode(), bytes);
 }
 
+// A replay stopped part way is the player's from there: the rest of the recording is gone, and what the
+// player does next is recorded after what was played.
+TEST(Session, TakingOverAReplayGoesOnFromWhereItIs) {
+    Session live;
+    std::map<uint64_t, Moment> seen;
+    playAGame(live, &seen);
+    Session again;
+    Replay replay;
+    ASSERT_EQ(replay.open(live.recording().encode(), again), "");
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(replay.playTick(again));
+    EXPECT_EQ(momentOf(again), seen.at(40));
+    replay.takeOver();
+    EXPECT_FALSE(replay.active());
+    EXPECT_FALSE(replay.playTick(again));
+    again.select(kWall);
+    again.move(10, 10);
+    again.press(false);
+    again.brush();
+    again.release();
+    again.frame();
+    EXPECT_EQ(again.world().cell(10, 10).material, kWall);
+    EXPECT_EQ(again.recording().last(), 41u);
+    // Its recording is the played part and the player's own, and replays to the same end.
+    Session third;
+    ASSERT_EQ(replay.open(again.recording().encode(), third), "");
+    while (replay.playTick(third)) {
+    }
+    EXPECT_EQ(momentOf(third), momentOf(again));
+}
+
 TEST(Session, AnyKeptMomentIsShownExactlyAndCanBeGoneOnFrom) {
     Session live(kWindowSurfaceWidth, kWindowSurfaceHeight, Recording::kDefaultBudget, 16);
     std::map<uint64_t, Moment> seen;

@@ -15,6 +15,8 @@ inline constexpr const char* kClearedText = "Pole vyčištěno.";
 inline constexpr const char* kStepOnlyWhenPausedText = "Krok jde jen při pauze (mezerník).";
 inline constexpr const char* kSavedText = "Uloženo do %1";
 inline constexpr const char* kOpenedText = "Otevřeno: %1";
+// An opened recording plays the game from its start; the player's own first input takes over.
+inline constexpr const char* kReplayingText = "Přehrává se záznam %1 (vlastní tah ho převezme)";
 inline constexpr const char* kScreenshotSavedText = "Snímek uložen do %1";
 inline constexpr const char* kCannotWriteFileText = "Soubor %1 nelze zapsat.";
 inline constexpr const char* kCannotSaveTitle = "Pole nelze uložit";

@@ -1,7 +1,9 @@
 // The page's side of the module: plain C functions over one World, one drawing surface and the window's
 // palette and tool bar tables. The page turns its events into these calls and shows the surface from the
 // module's memory; it knows nothing of how sand falls.
+#include "session/replay.h"
 #include "session/session.h"
+#include "simulation/input.h"
 #include "simulation/tick.h"
 #include "tools/field_frame.h"
 #include "ui/key_help.h"
@@ -28,6 +30,21 @@ namespace {
 
 struct Game {
     Session session;
+    // A recording being played back, from an opened file: it drives the game until it ends or the
+    // player gives an input of their own, which takes over from there.
+    Replay replay;
+    // Where the pointer was last while the replay had the cursor: the player's stroke starts there.
+    bool pointerMoved = false;
+    int32_t pointerX = 0, pointerY = 0;
+
+    // The player's own input: a replay stops, and the cursor comes to the pointer.
+    Session& live() {
+        if (replay.active()) {
+            replay.takeOver();
+            if (pointerMoved) session.move(pointerX, pointerY);
+        }
+        return session;
+    }
     // The surface as the canvas takes it: R, G, B, A bytes, opaque.
     std::vector<uint8_t> shown =
         std::vector<uint8_t>(size_t{kWindowSurfaceWidth} * size_t{kWindowSurfaceHeight} * 4);
@@ -162,6 +179,7 @@ std::string controlsJson() {
         {"stepOnlyWhenPaused", ui::kStepOnlyWhenPausedText},
         {"saved", ui::kSavedText},
         {"opened", ui::kOpenedText},
+        {"replaying", ui::kReplayingText},
         {"screenshotSaved", ui::kScreenshotSavedText},
         {"cannotSave", ui::kCannotSaveTitle},
         {"cannotOpen", ui::kCannotOpenTitle},
@@ -231,12 +249,22 @@ EMSCRIPTEN_KEEPALIVE int granulix_surface_height() {
 
 // One frame of the simulation.
 EMSCRIPTEN_KEEPALIVE void granulix_tick() {
+    if (game->replay.active()) {
+        if (game->replay.playTick(game->session)) return;
+        game->replay.takeOver(); // played out: the game goes on as the player's
+    }
     game->session.frame();
+}
+
+// 1 while a recording opened from a file plays the game.
+EMSCRIPTEN_KEEPALIVE int granulix_is_replaying() {
+    return game->replay.active() ? 1 : 0;
 }
 
 // `count` events of the brush timer.
 EMSCRIPTEN_KEEPALIVE void granulix_brush(int count) {
-    if (count > 0) game->session.brush(static_cast<uint64_t>(count));
+    // While a recording plays, its own brush events paint.
+    if (count > 0 && !game->replay.active()) game->session.brush(static_cast<uint64_t>(count));
 }
 
 // The surface as R, G, B, A bytes, width x height, rows from the top; the address stays the same for the
@@ -258,28 +286,36 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_shown_pixels() {
 }
 
 EMSCRIPTEN_KEEPALIVE void granulix_select(int material) {
-    game->session.select(material);
+    game->live().select(material);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_radius(int radius) {
-    game->session.setRadius(radius);
+    game->live().setRadius(radius);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_toggle_pause() {
-    game->session.togglePause();
+    game->live().togglePause();
 }
 EMSCRIPTEN_KEEPALIVE void granulix_rain(int threshold) {
-    game->session.setRain(threshold);
+    game->live().setRain(threshold);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_click_label() {
-    game->session.clickLabel();
+    game->live().clickLabel();
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_down(int rightButton) {
-    game->session.press(rightButton != 0);
+    game->live().press(rightButton != 0);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_up() {
-    game->session.release();
+    if (!game->replay.active()) game->session.release(); // the recording's strokes are its own
 }
 // The cursor at (x, y) on the surface; the read-out's new text, or null where it keeps its text.
 EMSCRIPTEN_KEEPALIVE const char* granulix_mouse_move(int x, int y) {
+    if (game->replay.active()) {
+        // The recording moves the cursor; the read-out still names what is under the pointer.
+        game->pointerMoved = true;
+        game->pointerX = x;
+        game->pointerY = y;
+        const std::string* name = granulix::readOutAt(game->session.world(), x, y);
+        return name != nullptr ? name->c_str() : nullptr;
+    }
     const std::string* name = game->session.move(x, y);
     return name != nullptr ? name->c_str() : nullptr;
 }
@@ -308,16 +344,16 @@ EMSCRIPTEN_KEEPALIVE const char* granulix_frame_rate_label(int framesPerSecond) 
 // The player's kit. Undo and redo give 0 when there is nothing to undo or redo; a step gives 0, and does
 // nothing, unless the simulation is paused.
 EMSCRIPTEN_KEEPALIVE int granulix_undo() {
-    return game->session.undo() ? 1 : 0;
+    return game->live().undo() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_redo() {
-    return game->session.redo() ? 1 : 0;
+    return game->live().redo() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void granulix_clear() {
-    game->session.clear();
+    game->live().clear();
 }
 EMSCRIPTEN_KEEPALIVE int granulix_step() {
-    return game->session.step() ? 1 : 0;
+    return game->live().step() ? 1 : 0;
 }
 
 // Saving: the state image to pack (its length from granulix_outbox_length), then the header for the
@@ -371,17 +407,21 @@ EMSCRIPTEN_KEEPALIVE double granulix_state_length() {
     return static_cast<double>(game->opening.stateBytes);
 }
 // The unpacked state is in the inbox (one byte more than the header gives, when the stream went on
-// beyond it): null when the field is opened, as an action to undo, else what is wrong with the file; a
-// bad file changes nothing.
+// beyond it): null when the field is opened, as an action to undo, or the recording starts to play,
+// else what is wrong with the file; a bad file changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* granulix_open_state() {
-    if (std::string fault =
-            granulix::tools::heldFault(game->opening.version, granulix::tools::kFieldFileVersion);
-        !fault.empty())
-        return reported(std::move(fault));
     if (std::string fault = granulix::tools::unpackedLengthFault(game->inboxLength, game->opening.stateBytes);
         !fault.empty())
         return reported(std::move(fault));
-    return reported(granulix::tools::openFieldState(game->inboxBytes(), game->session));
+    if (game->opening.version == granulix::tools::kRecordingFileVersion) {
+        granulix::Replay replay;
+        if (std::string fault = replay.open(game->inboxBytes(), game->session); !fault.empty())
+            return reported("je poškozený: " + fault);
+        game->replay = std::move(replay);
+        game->pointerMoved = false;
+        return nullptr;
+    }
+    return reported(granulix::tools::openFieldState(game->inboxBytes(), game->live()));
 }
 
 } // extern "C"

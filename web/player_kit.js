@@ -184,7 +184,8 @@ export class PlayerKit {
         const fault = await openFieldFile(this.module, file, this.texts);
         if (fault !== null) return this.fault(this.texts.cannotOpen, fault);
         this.view();
-        this.say(this.texts.opened.replace('%1', file.name));
+        const replaying = this.module._granulix_is_replaying() !== 0;
+        this.say((replaying ? this.texts.replaying : this.texts.opened).replace('%1', file.name));
       })
       .catch((error) => {
         // Nothing here should throw; if something does, it is shown, and the next file still opens.

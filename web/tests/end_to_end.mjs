@@ -615,6 +615,42 @@ describe('the page', () => {
     assert.deepEqual(problems, []);
   });
 
+  it('plays a recording the native runner made to the very frame the runner drew', async () => {
+    const recording = path.join(artifacts, 'runner.granulix-zaznam');
+    const picture = path.join(artifacts, 'runner-replayed.png');
+    if (await paused()) await page.keyboard.press(' ');
+    await until(paused, (held) => !held, 'going on from the space bar');
+    // Sand, then a cloud of water; at the end the runner pauses, so the page stops on the same frame.
+    native(
+      `select 2\nradius 4\nmove 120 60\npress left\nbrush 20\nmove 180 70\nbrush 20\nrelease\ntick 30\n` +
+        `select 7\nmove 150 40\npress right\nbrush 5\nrelease\ntick 30\npause\ntick\n` +
+        `record ${recording}\nframe ${picture}\n`,
+    );
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+    await chooser.setFiles(recording);
+    await statusSays('Přehrává se záznam runner.granulix-zaznam (vlastní tah ho převezme)');
+    await until(paused, (held) => held, 'the pause the recording ends with');
+    await nextTick();
+    await shot('15-replayed-recording');
+    const same = await page.evaluate(async (png) => {
+      const canvas = document.getElementById('DXDraw1');
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
+      const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      drawn.drawImage(image, 0, 0);
+      const expected = drawn.getImageData(0, 0, image.width, image.height).data;
+      let differing = 0;
+      for (let i = 0; i < shown.length; ++i) if (shown[i] !== expected[i]) ++differing;
+      return differing;
+    }, (await readFile(picture)).toString('base64'));
+    assert.equal(same, 0, 'the replayed field looks other than the runner drew it');
+    // The game is the player's again: a saved field is the runner's at the end of the recording.
+    const saved = await downloaded(() => page.keyboard.press('Control+s'));
+    assert.equal(shownField(saved.file), native(`replay ${recording}\ntick\ndump\n`));
+  });
+
   it('holds up under a drag far outside and a resize mid-stroke', async () => {
     // The field runs, so that it goes on changing after the stroke (undo leaves the pause as it is).
     if (await paused()) await page.keyboard.press(' ');
