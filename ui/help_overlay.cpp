@@ -36,6 +36,7 @@ HelpOverlay::HelpOverlay(QWidget* parent) : QFrame(parent) {
     grid->addWidget(title, 0, 0, 1, 2);
     int row = 1;
     for (const HelpRow& help : helpRows()) {
+        if (help.what == nullptr) continue; // the page's own key
         QLabel* keys = addLabel(this, help.keys);
         keys->setFont(bold);
         grid->addWidget(keys, row, 0);

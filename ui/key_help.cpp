@@ -13,6 +13,7 @@ constexpr HelpRow kRows[] = {
     {"Ctrl+Z",               "zpět",                                 "zpět"},
     {"Ctrl+Shift+Z, Ctrl+Y", "znovu",                                "znovu"},
     {"Ctrl+S",               "uložit pole",                          "uložit pole (stáhne soubor .granulix)"},
+    {"Ctrl+Shift+S",         nullptr,                                "uložit záznam hry od začátku (stáhne soubor .granulix-zaznam)"},
     {"Ctrl+O",               "otevřít pole",                         "otevřít pole (soubor jde i přetáhnout na pole)"},
     {"F12",                  "snímek obrazovky do složky s obrázky", "snímek pole ke stažení (PNG)"},
     {"1 až 7",               "velikost štětce",                      "velikost štětce"},

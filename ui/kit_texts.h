@@ -14,6 +14,7 @@ inline constexpr const char* kNothingToRedoText = "Není co znovu provést.";
 inline constexpr const char* kClearedText = "Pole vyčištěno.";
 inline constexpr const char* kStepOnlyWhenPausedText = "Krok jde jen při pauze (mezerník).";
 inline constexpr const char* kSavedText = "Uloženo do %1";
+inline constexpr const char* kRecordingSavedText = "Záznam hry uložen do %1";
 inline constexpr const char* kOpenedText = "Otevřeno: %1";
 // An opened recording plays the game from its start; the player's own first input takes over.
 inline constexpr const char* kReplayingText = "Přehrává se záznam %1 (vlastní tah ho převezme)";

@@ -23,18 +23,21 @@ function moduleBytes(module, address, length) {
   return module.HEAPU8.slice(address, address + length);
 }
 
-// The field as it is now, as the bytes of a .granulix file. The state is taken at once; only the
-// packing waits.
-export async function fieldFileBytes(module) {
-  const state = moduleBytes(module, module._granulix_save_state(), module._granulix_outbox_length());
-  const packed = await allBytes(new Blob([state]).stream().pipeThrough(new CompressionStream('deflate')));
+// The field as it is now, or the game's recording so far, as the bytes of a file (.granulix, or
+// .granulix-zaznam). What it holds is taken at once; only the packing waits.
+async function packedFileBytes(module, recording) {
+  const address = recording ? module._granulix_save_recording() : module._granulix_save_state();
+  const payload = moduleBytes(module, address, module._granulix_outbox_length());
+  const packed = await allBytes(new Blob([payload]).stream().pipeThrough(new CompressionStream('deflate')));
   const header = moduleBytes(
     module,
-    module._granulix_field_header(state.length, packed.length),
+    module._granulix_field_header(payload.length, packed.length, recording ? 1 : 0),
     module._granulix_outbox_length(),
   );
   return joined([header, packed], header.length + packed.length);
 }
+export const fieldFileBytes = (module) => packedFileBytes(module, false);
+export const recordingFileBytes = (module) => packedFileBytes(module, true);
 
 // Unpacks the zlib stream `packed` to at most `limit` + 1 bytes (one more than it should give, so that a
 // stream that goes on is told from one that ends); { bytes } or { fault }.

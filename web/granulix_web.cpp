@@ -178,6 +178,7 @@ std::string controlsJson() {
         {"cleared", ui::kClearedText},
         {"stepOnlyWhenPaused", ui::kStepOnlyWhenPausedText},
         {"saved", ui::kSavedText},
+        {"recordingSaved", ui::kRecordingSavedText},
         {"opened", ui::kOpenedText},
         {"replaying", ui::kReplayingText},
         {"screenshotSaved", ui::kScreenshotSavedText},
@@ -362,9 +363,15 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_save_state() {
     game->outbox = game->session.saveState();
     return game->outbox.data();
 }
-EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_field_header(double stateBytes, double packedBytes) {
-    game->outbox = granulix::tools::fieldFileHeader(static_cast<uint64_t>(stateBytes),
-                                                    static_cast<uint64_t>(packedBytes));
+// The recording of the game so far, to pack the same way (its header with `recording` 1).
+EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_save_recording() {
+    game->outbox = game->session.recording().encode();
+    return game->outbox.data();
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_field_header(double stateBytes, double packedBytes, int recording) {
+    game->outbox = granulix::tools::fieldFileHeader(
+        static_cast<uint64_t>(stateBytes), static_cast<uint64_t>(packedBytes),
+        recording != 0 ? granulix::tools::kRecordingFileVersion : granulix::tools::kFieldFileVersion);
     return game->outbox.data();
 }
 EMSCRIPTEN_KEEPALIVE int granulix_outbox_length() {

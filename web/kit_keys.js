@@ -4,8 +4,9 @@
 // The kit's actions in the order of the window's KitAction, which the module's tables number.
 export const kKitActions = ['undo', 'redo', 'clear', 'step', 'save', 'open', 'screenshot', 'help'];
 
-// The action a keydown asks for: one of kKitActions, 'pause', 'closeHelp', { brushSize: index } for the
-// digits 1 to 7, or null for a key the page leaves to the browser.
+// The action a keydown asks for: one of kKitActions, 'saveRecording' (the page's own), 'pause',
+// 'closeHelp', { brushSize: index } for the digits 1 to 7, or null for a key the page leaves to the
+// browser.
 export function kitKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey = false, altKey = false }) {
   if (altKey || typeof key !== 'string') return null;
   const command = ctrlKey || metaKey; // Cmd on a Mac does what Ctrl does elsewhere
@@ -13,7 +14,7 @@ export function kitKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey =
   if (command) {
     if (letter === 'z') return shiftKey ? 'redo' : 'undo';
     if (letter === 'y' && !shiftKey) return 'redo';
-    if (letter === 's' && !shiftKey) return 'save';
+    if (letter === 's') return shiftKey ? 'saveRecording' : 'save';
     if (letter === 'o' && !shiftKey) return 'open';
     return null;
   }

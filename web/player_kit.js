@@ -1,7 +1,14 @@
 // The player's kit on the page, as in the window: undo, redo, clear and a step, saved fields, screenshots
 // and the help, from the tool bar's buttons and from the keys. Saving downloads a .granulix file;
 // opening takes one from the file chooser or dropped on the surface.
-import { cannotOpenText, cannotSaveText, fieldFileBytes, kCannotPack, openFieldFile } from './field_file.js';
+import {
+  cannotOpenText,
+  cannotSaveText,
+  fieldFileBytes,
+  kCannotPack,
+  openFieldFile,
+  recordingFileBytes,
+} from './field_file.js';
 import { kKitActions, kitKeyAction } from './kit_keys.js';
 import { element, picture } from './elements.js';
 
@@ -119,7 +126,7 @@ export class PlayerKit {
       return;
     event.preventDefault();
     // A held key repeats the undo, the redo and the step, not what opens or downloads something.
-    if (event.repeat && ['help', 'save', 'open', 'screenshot'].includes(action)) return;
+    if (event.repeat && ['help', 'save', 'saveRecording', 'open', 'screenshot'].includes(action)) return;
     if (typeof action === 'object') return this.brushSize(action.brushSize);
     if (action === 'closeHelp') {
       this.help.hidden = true;
@@ -150,6 +157,9 @@ export class PlayerKit {
       case 'save':
         this.save();
         break;
+      case 'saveRecording':
+        this.save(true);
+        break;
       case 'open':
         this.chooser.click();
         break;
@@ -163,18 +173,19 @@ export class PlayerKit {
     this.view();
   }
 
-  async save() {
-    const name = stampedName(new Date(), 'granulix');
+  // The field, or with `recording` the game's recording from its start, as a download.
+  async save(recording = false) {
+    const name = stampedName(new Date(), recording ? 'granulix-zaznam' : 'granulix');
     if (typeof CompressionStream !== 'function')
       return this.fault(this.texts.cannotSave, cannotSaveText(this.module, name, kCannotPack));
     let bytes;
     try {
-      bytes = await fieldFileBytes(this.module);
+      bytes = await (recording ? recordingFileBytes : fieldFileBytes)(this.module);
     } catch (error) {
       return this.fault(this.texts.cannotSave, cannotSaveText(this.module, name, unexpected(error)));
     }
     download(new Blob([bytes], { type: 'application/octet-stream' }), name);
-    this.say(this.texts.saved.replace('%1', name));
+    this.say((recording ? this.texts.recordingSaved : this.texts.saved).replace('%1', name));
   }
 
   // Files open one after another; the fault of each is shown, and closed, before the next is read.

@@ -594,7 +594,15 @@ describe('the page', () => {
     await page.keyboard.press('F1');
     await page.waitForSelector('#helpOverlay:not([hidden])');
     const help = await page.textContent('#helpOverlay');
-    const expected = ['Klávesy', 'Mezerník', 'Ctrl+Shift+Z, Ctrl+Y', 'stáhne soubor .granulix', 'Zpět vrátí celé pole'];
+    const expected = [
+      'Klávesy',
+      'Mezerník',
+      'Ctrl+Shift+Z, Ctrl+Y',
+      'stáhne soubor .granulix',
+      'Ctrl+Shift+S',
+      'stáhne soubor .granulix-zaznam',
+      'Zpět vrátí pole',
+    ];
     for (const text of expected) assert.ok(help.includes(text), `the help lacks ${text}`);
     assert.ok(!help.includes('Ctrl+Q'), 'the page has no key to quit');
     await shot('14-help');
@@ -649,6 +657,23 @@ describe('the page', () => {
     // The game is the player's again: a saved field is the runner's at the end of the recording.
     const saved = await downloaded(() => page.keyboard.press('Control+s'));
     assert.equal(shownField(saved.file), native(`replay ${recording}\ntick\ndump\n`));
+  });
+
+  it('saves the whole game as a recording that the native runner replays to the same field', async () => {
+    await page.click('#SpeedButton6'); // sand, in a stroke of the page's own
+    await drag('left', [
+      [100, 100],
+      [140, 110],
+    ]);
+    if (!(await paused())) await page.keyboard.press(' ');
+    await until(paused, (held) => held, 'the pause from the space bar');
+    await nextTick();
+    const recording = await downloaded(() => page.keyboard.press('Control+Shift+S'));
+    assert.match(recording.name, /^granulix-\d{4}-\d\d-\d\d-\d{6}\.granulix-zaznam$/);
+    await statusSays(`Záznam hry uložen do ${recording.name}`);
+    const field = await downloaded(() => page.keyboard.press('Control+s'));
+    // Everything the page has played since it opened, its files and undos included, played again.
+    assert.equal(native(`replay ${recording.file}\ntick\ndump\n`), shownField(field.file));
   });
 
   it('holds up under a drag far outside and a resize mid-stroke', async () => {
