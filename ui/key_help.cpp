@@ -13,6 +13,7 @@ constexpr HelpRow kRows[] = {
     {"Ctrl+Z",               "zpět",                                 "zpět"},
     {"Ctrl+Shift+Z, Ctrl+Y", "znovu",                                "znovu"},
     {"Ctrl+S",               "uložit pole",                          "uložit pole (stáhne soubor .granulix)"},
+    {"T",                    nullptr,                                "časová osa: hra, jak byla; tah nebo klávesa pokračuje odtud"},
     {"Ctrl+Shift+S",         nullptr,                                "uložit záznam hry od začátku (stáhne soubor .granulix-zaznam)"},
     {"Ctrl+O",               "otevřít pole",                         "otevřít pole (soubor jde i přetáhnout na pole)"},
     {"F12",                  "snímek obrazovky do složky s obrázky", "snímek pole ke stažení (PNG)"},

@@ -36,12 +36,21 @@ struct Game {
     // Where the pointer was last while the replay had the cursor: the player's stroke starts there.
     bool pointerMoved = false;
     int32_t pointerX = 0, pointerY = 0;
+    // The timeline: a moment of the past played again into a quiet session of its own (made the first
+    // time), shown in place of the present, which waits meanwhile.
+    std::unique_ptr<Session> past;
+    bool showingPast = false;
 
-    // The player's own input: a replay stops, and the cursor comes to the pointer.
+    // The player's own input: a replay stops, and the cursor comes to the pointer; a game looked at in
+    // the past goes on from there, as an action to undo.
     Session& live() {
         if (replay.active()) {
             replay.takeOver();
             if (pointerMoved) session.move(pointerX, pointerY);
+        }
+        if (showingPast) {
+            session.rewindTo(*past);
+            showingPast = false;
         }
         return session;
     }
@@ -250,6 +259,7 @@ EMSCRIPTEN_KEEPALIVE int granulix_surface_height() {
 
 // One frame of the simulation.
 EMSCRIPTEN_KEEPALIVE void granulix_tick() {
+    if (game->showingPast) return; // the present waits while the past is looked at
     if (game->replay.active()) {
         if (game->replay.playTick(game->session)) return;
         game->replay.takeOver(); // played out: the game goes on as the player's
@@ -271,7 +281,8 @@ EMSCRIPTEN_KEEPALIVE void granulix_brush(int count) {
 // The surface as R, G, B, A bytes, width x height, rows from the top; the address stays the same for the
 // module's life, the bytes are those of the last call.
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_shown_pixels() {
-    const granulix::MemorySurface& surface = game->session.surface();
+    const granulix::MemorySurface& surface =
+        game->showingPast ? game->past->surface() : game->session.surface();
     uint8_t* to = game->shown.data();
     for (int32_t y = 0; y < surface.height(); ++y) {
         const uint8_t* from = surface.bytes() + static_cast<size_t>(y) * static_cast<size_t>(surface.pitch());
@@ -342,6 +353,35 @@ EMSCRIPTEN_KEEPALIVE const char* granulix_frame_rate_label(int framesPerSecond) 
     return game->label.c_str();
 }
 
+// The timeline: the earliest tick the recording can show exactly, and the present one.
+EMSCRIPTEN_KEEPALIVE double granulix_timeline_first() {
+    return static_cast<double>(game->session.earliest());
+}
+EMSCRIPTEN_KEEPALIVE double granulix_timeline_last() {
+    return static_cast<double>(game->session.position());
+}
+// Shows the game as it was at tick `position` (the present from the last tick on); 0 when that moment
+// is no longer kept.
+EMSCRIPTEN_KEEPALIVE int granulix_timeline_show(double position) {
+    if (!(position >= 0) || position >= static_cast<double>(game->session.position())) {
+        game->showingPast = false;
+        return 1;
+    }
+    if (!game->past)
+        game->past = std::make_unique<granulix::Session>(
+            granulix::Session::Quiet{}, granulix::kWindowSurfaceWidth, granulix::kWindowSurfaceHeight);
+    game->showingPast = game->session.showAt(static_cast<uint64_t>(position), *game->past);
+    return game->showingPast ? 1 : 0;
+}
+// 1 while a moment of the past is shown.
+EMSCRIPTEN_KEEPALIVE int granulix_timeline_showing_past() {
+    return game->showingPast ? 1 : 0;
+}
+// Back to the present, as it was.
+EMSCRIPTEN_KEEPALIVE void granulix_timeline_present() {
+    game->showingPast = false;
+}
+
 // The player's kit. Undo and redo give 0 when there is nothing to undo or redo; a step gives 0, and does
 // nothing, unless the simulation is paused.
 EMSCRIPTEN_KEEPALIVE int granulix_undo() {
@@ -368,7 +408,8 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_save_recording() {
     game->outbox = game->session.recording().encode();
     return game->outbox.data();
 }
-EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_field_header(double stateBytes, double packedBytes, int recording) {
+EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_field_header(double stateBytes, double packedBytes,
+                                                          int recording) {
     game->outbox = granulix::tools::fieldFileHeader(
         static_cast<uint64_t>(stateBytes), static_cast<uint64_t>(packedBytes),
         recording != 0 ? granulix::tools::kRecordingFileVersion : granulix::tools::kFieldFileVersion);

@@ -4,7 +4,7 @@
 // The kit's actions in the order of the window's KitAction, which the module's tables number.
 export const kKitActions = ['undo', 'redo', 'clear', 'step', 'save', 'open', 'screenshot', 'help'];
 
-// The action a keydown asks for: one of kKitActions, 'saveRecording' (the page's own), 'pause',
+// The action a keydown asks for: one of kKitActions, 'saveRecording' and 'timeline' (the page's own), 'pause',
 // 'closeHelp', { brushSize: index } for the digits 1 to 7, or null for a key the page leaves to the
 // browser.
 export function kitKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey = false, altKey = false }) {
@@ -28,6 +28,9 @@ export function kitKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey =
   if (key >= '1' && key <= '7' && key.length === 1) return { brushSize: Number(key) - 1 };
   if (shiftKey) return null;
   switch (key) {
+    case 't':
+    case 'T':
+      return 'timeline';
     case 'ArrowRight':
       return 'step';
     case 'Delete':

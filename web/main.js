@@ -265,6 +265,7 @@ function animationFrame(now) {
   showPicks();
   if (work.tick) {
     module._granulix_tick();
+    kit.followTimeline();
     showSurface();
     frameRate.textContent = module.UTF8ToString(module._granulix_frame_rate_label(clock.frameRate));
   }
@@ -280,13 +281,14 @@ function showAll() {
 buildToolBar();
 buildPalette();
 showPicks();
-new PlayerKit({
+const kit = new PlayerKit({
   module,
   controls,
   canvas,
   view: showAll,
   brushSize: (index) => brushSizeButtons[index]?.click(),
-}).build();
+});
+kit.build();
 fitSurface();
 window.addEventListener('resize', fitSurface);
 watchMouse();

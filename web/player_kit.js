@@ -51,11 +51,19 @@ export class PlayerKit {
     this.help = document.getElementById('helpOverlay');
     this.faultDialog = document.getElementById('faultDialog');
     this.chooser = document.getElementById('fieldChooser');
+    this.timeline = document.getElementById('timeline');
   }
 
   build() {
     this.buildButtons();
     this.buildHelp();
+    // Dragged, the timeline shows the game as it was at that tick; the player's next input goes on
+    // from there (the module sees to it).
+    this.timeline.addEventListener('input', () => {
+      this.module._granulix_timeline_show(Number(this.timeline.value));
+      this.view();
+    });
+    this.timeline.addEventListener('change', () => this.timeline.blur());
     this.faultDialog.querySelector('button').addEventListener('click', () => this.faultDialog.close());
     this.chooser.addEventListener('change', () => {
       const [file] = this.chooser.files;
@@ -126,10 +134,12 @@ export class PlayerKit {
       return;
     event.preventDefault();
     // A held key repeats the undo, the redo and the step, not what opens or downloads something.
-    if (event.repeat && ['help', 'save', 'saveRecording', 'open', 'screenshot'].includes(action)) return;
+    if (event.repeat && ['help', 'save', 'saveRecording', 'open', 'screenshot', 'timeline'].includes(action))
+      return;
     if (typeof action === 'object') return this.brushSize(action.brushSize);
     if (action === 'closeHelp') {
       this.help.hidden = true;
+      if (!this.timeline.hidden) this.act('timeline');
       return;
     }
     this.act(action);
@@ -169,6 +179,12 @@ export class PlayerKit {
       case 'help':
         this.help.hidden = !this.help.hidden;
         break;
+      case 'timeline':
+        // Closed, the field shows the present again, as it was.
+        if (!this.timeline.hidden) m._granulix_timeline_present();
+        this.timeline.hidden = !this.timeline.hidden;
+        this.followTimeline();
+        break;
     }
     this.view();
   }
@@ -186,6 +202,15 @@ export class PlayerKit {
     }
     download(new Blob([bytes], { type: 'application/octet-stream' }), name);
     this.say((recording ? this.texts.recordingSaved : this.texts.saved).replace('%1', name));
+  }
+
+  // While the timeline is open and shows the present, its end follows the game; once the player goes on
+  // from a moment of the past, it shows the present again.
+  followTimeline() {
+    if (this.timeline.hidden || this.module._granulix_timeline_showing_past() !== 0) return;
+    this.timeline.min = String(this.module._granulix_timeline_first());
+    this.timeline.max = String(this.module._granulix_timeline_last());
+    this.timeline.value = this.timeline.max;
   }
 
   // Files open one after another; the fault of each is shown, and closed, before the next is read.

@@ -676,6 +676,62 @@ describe('the page', () => {
     assert.equal(native(`replay ${recording.file}\ntick\ndump\n`), shownField(field.file));
   });
 
+  it('shows any moment of the game on the timeline, and goes on from one', async () => {
+    if (!(await paused())) await page.keyboard.press(' ');
+    await until(paused, (held) => held, 'the pause from the space bar');
+    await nextTick();
+    const present = await downloaded(() => page.keyboard.press('Control+s'));
+    assert.equal(await page.isHidden('#timeline'), true);
+    await page.keyboard.press('t');
+    await page.waitForSelector('#timeline', { state: 'visible' });
+    const [first, last] = await page.$eval('#timeline', (input) => [Number(input.min), Number(input.max)]);
+    assert.equal(first, 0);
+    assert.ok(last > 50, `the timeline ends at ${last}`);
+    // A moment in the middle, as the native runner plays the page's recording to it.
+    const moment = Math.floor(last / 2);
+    await page.$eval(
+      '#timeline',
+      (input, value) => {
+        input.value = String(value);
+        input.dispatchEvent(new Event('input'));
+      },
+      moment,
+    );
+    await shot('16-timeline');
+    const recording = await downloaded(() => page.keyboard.press('Control+Shift+S'));
+    const picture = path.join(artifacts, 'timeline-moment.png');
+    native(`replay ${recording.file} ${moment}\nframe ${picture}\n`);
+    const differing = await page.evaluate(async (png) => {
+      const canvas = document.getElementById('DXDraw1');
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
+      const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      drawn.drawImage(image, 0, 0);
+      const expected = drawn.getImageData(0, 0, image.width, image.height).data;
+      let count = 0;
+      for (let i = 0; i < shown.length; ++i) if (shown[i] !== expected[i]) ++count;
+      return count;
+    }, (await readFile(picture)).toString('base64'));
+    assert.equal(differing, 0, 'the timeline shows the moment other than the runner drew it');
+    // A stroke goes on from that moment; undo takes the stroke back, and once more brings the present.
+    await page.click('#SpeedButton1'); // wall
+    await drag('left', [
+      [200, 150],
+      [220, 150],
+    ]);
+    await nextTick();
+    assert.equal(await page.$eval('#timeline', (input) => input.value === input.max), true);
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+z');
+    await statusSays('Vráceno zpět.');
+    const back = await downloaded(() => page.keyboard.press('Control+s'));
+    assert.equal(shownField(back.file), shownField(present.file));
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isHidden('#timeline'), true);
+  });
+
   it('holds up under a drag far outside and a resize mid-stroke', async () => {
     // The field runs, so that it goes on changing after the stroke (undo leaves the pause as it is).
     if (await paused()) await page.keyboard.press(' ');

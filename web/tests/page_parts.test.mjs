@@ -190,6 +190,7 @@ describe("the kit's keys", () => {
       [{ key: 'z', metaKey: true }, 'undo'],
       [{ key: 's', ctrlKey: true }, 'save'],
       [{ key: 'S', ctrlKey: true, shiftKey: true }, 'saveRecording'],
+      [{ key: 't' }, 'timeline'],
       [{ key: 'o', ctrlKey: true }, 'open'],
       [{ key: 'F12' }, 'screenshot'],
       [{ key: 'F1' }, 'help'],
