@@ -1,8 +1,8 @@
 // One game: the World, the drawing surface, the undo history, the tick count and the recording, with
-// every input a player (or a script) can give. The window, the page and the scene player each own one
-// and keep no game state of their own, so what counts as a tick, what undo gives back and what a
-// recording holds is decided here once. Standard library only; faults come back as Czech texts for
-// the front end to show.
+// every input a player (or a script) can give. A front end owns one and keeps no game state of its own
+// (the page and the scene player do so; the window still drives a World of its own), so what counts as
+// a tick, what undo gives back and what a recording holds is decided here once. Standard library only;
+// faults come back as Czech texts for the front end to show.
 #pragma once
 
 #include "display/memory_surface.h"
