@@ -22,7 +22,7 @@ std::string Replay::open(std::span<const uint8_t> bytes, Session& session) {
     RecordedInput input;
     for (uint64_t ticks = 0; reader.next(input);) {
         if (isTick(input)) ++ticks;
-        if (input.kind != Input::kRestore && input.kind != Input::kOpen) continue;
+        if (!carriesState(input.kind)) continue;
         if (std::string fault = checkState(input.state, session.world()); !fault.empty())
             return "stav po " + std::to_string(ticks) + ". tiku: " + fault;
     }

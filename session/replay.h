@@ -1,6 +1,7 @@
 // A recording played back into a Session, a tick at a time, at whatever speed the front end asks for.
 // The Session records what it plays as if the player gave it, so the timeline, saving and undo work
-// during a replay as in a game; the player's own first input takes over from there.
+// during a replay as in a game (undo reaching back to the replay's start); the player's own first
+// input takes over from there.
 #pragma once
 
 #include "session/session.h"
@@ -14,6 +15,13 @@ namespace granulix {
 
 class Replay {
 public:
+    Replay() = default;
+    // Its reader points into its own recording: moved, both go together; never copied.
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
+    Replay(Replay&&) = default;
+    Replay& operator=(Replay&&) = default;
+
     // Reads a recording (Recording::encode's bytes) and checks every state image it holds against
     // `session`'s catalogue; then starts `session` anew from its first keyframe. Empty on success, else
     // the Czech fault, and then neither this nor `session` has changed.

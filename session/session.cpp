@@ -67,8 +67,8 @@ void Session::record(Input kind, std::initializer_list<int32_t> values) {
     if (records_) recording_.add(kind, values);
 }
 
-void Session::recordRestore() {
-    if (records_) recording_.state(Input::kRestore, encodeState(*world_, ticks_));
+void Session::recordField(Input kind) {
+    if (records_) recording_.state(kind, encodeState(*world_, ticks_));
 }
 
 void Session::beforeAction() {
@@ -163,13 +163,13 @@ void Session::clear() {
 
 bool Session::undo() {
     if (!history_.undo(*world_, &ticks_)) return false;
-    recordRestore();
+    recordField(Input::kUndo);
     return true;
 }
 
 bool Session::redo() {
     if (!history_.redo(*world_, &ticks_)) return false;
-    recordRestore();
+    recordField(Input::kRedo);
     return true;
 }
 
@@ -216,12 +216,19 @@ std::string Session::openState(std::span<const uint8_t> image) {
     return {};
 }
 
-std::string Session::restoreField(std::span<const uint8_t> image) {
+// A recorded undo, redo or rewind played again: the history takes the same step as it did in the game
+// (as far as this session's history reaches back), and the field becomes the one the game had then.
+std::string Session::restoreField(Input kind, std::span<const uint8_t> image) {
     if (std::string fault = checkState(image, *world_); !fault.empty()) return fault;
+    if (records_) {
+        if (kind == Input::kUndo) history_.undo(*world_, &ticks_);
+        if (kind == Input::kRedo) history_.redo(*world_, &ticks_);
+        if (kind == Input::kRestore) history_.beforeAction(*world_, ticks_);
+    }
     const Tools tools(*world_);
     decodeState(image, *world_, &ticks_);
     tools.putBack(*world_);
-    if (records_) recording_.state(Input::kRestore, image);
+    if (records_) recording_.state(kind, image);
     return {};
 }
 
@@ -265,7 +272,9 @@ std::string Session::apply(const RecordedInput& input) {
         clear();
         break;
     case Input::kRestore:
-        return restoreField(input.state);
+    case Input::kUndo:
+    case Input::kRedo:
+        return restoreField(input.kind, input.state);
     case Input::kOpen:
         return openState(input.state);
     case Input::kCell:
@@ -336,7 +345,7 @@ void Session::rewindTo(const Session& view) {
     *world_ = *view.world_;
     tools.putBack(*world_);
     ticks_ = view.ticks_;
-    recordRestore();
+    recordField(Input::kRestore);
 }
 
 } // namespace granulix

@@ -110,10 +110,10 @@ public:
 
 private:
     void record(Input kind, std::initializer_list<int32_t> values = {});
-    void recordRestore();
+    void recordField(Input kind);
     void beforeTick();
     void beforeAction();
-    std::string restoreField(std::span<const uint8_t> image);
+    std::string restoreField(Input kind, std::span<const uint8_t> image);
 
     std::unique_ptr<World> world_;
     std::unique_ptr<World> pristine_; // a World after start-up, made at the first reset

@@ -13,8 +13,8 @@ namespace granulix {
 
 namespace {
 
-// How many numbers each kind of item carries; kRestore and kOpen carry a state image instead, kBrush a
-// count.
+// How many numbers each kind of item carries: none for those that carry a state image, a count for
+// kBrush.
 int valueCount(Input kind) {
     switch (kind) {
     case Input::kSelect:
@@ -95,7 +95,7 @@ const char* outOfBounds(const RecordedInput& item) {
 }
 
 bool known(uint8_t kind) {
-    return kind >= static_cast<uint8_t>(Input::kTick) && kind <= static_cast<uint8_t>(Input::kRect);
+    return kind >= static_cast<uint8_t>(Input::kTick) && kind <= static_cast<uint8_t>(Input::kRedo);
 }
 
 constexpr char kMagic[4] = {'G', 'X', 'R', 'C'};
@@ -137,7 +137,7 @@ bool InputReader::next(RecordedInput& item) {
         item.count = count;
         return true;
     }
-    if (item.kind == Input::kRestore || item.kind == Input::kOpen) {
+    if (carriesState(item.kind)) {
         uint32_t length = 0;
         if (!getVarint(at_, end_, length)) return cut();
         if (static_cast<size_t>(end_ - at_) < length) return cut();
@@ -237,7 +237,10 @@ void Recording::state(Input kind, std::span<const uint8_t> image) {
 
 bool Recording::keyframeDue() const {
     const Stretch& s = stretches_.back();
-    return s.ticks >= std::max<uint64_t>(interval_, s.keyframe.size() / kKeyframeBytesPerTick);
+    // A stretch that has grown large by itself (undos on a big field, an opened file) is closed too, so
+    // that the budget can let its older part go.
+    return s.ticks >= std::max<uint64_t>(interval_, s.keyframe.size() / kKeyframeBytesPerTick) ||
+           s.items.size() > budget_ / 8;
 }
 
 void Recording::keyframe(std::vector<uint8_t> image) {
@@ -330,7 +333,7 @@ std::string Recording::decode(std::span<const uint8_t> bytes) {
     const uint64_t span = getLittle(at + 8, 8);
     const auto keyframeLength = static_cast<uint32_t>(getLittle(at + 16, 4));
     at += 20;
-    if (first > std::numeric_limits<uint64_t>::max() - span)
+    if (first > kLastPosition || span > kLastPosition - first)
         return "záznam má pozici mimo rozsah (" + std::to_string(first) + " + " + std::to_string(span) + ")";
     if (left() < keyframeLength) return cut();
     const uint8_t* keyframe = at;
@@ -342,12 +345,29 @@ std::string Recording::decode(std::span<const uint8_t> bytes) {
     if (itemsLength < left())
         return "za záznamem zbývají bajty navíc (" + std::to_string(left() - itemsLength) + ")";
 
-    // Every item is read once before anything is kept, and the ticks must add up.
+    // Every item is read once before anything is kept, the ticks must add up, and no stretch between
+    // two ticks may ask for more work than a game gives.
     InputReader reader({at, static_cast<size_t>(itemsLength)});
     RecordedInput item;
-    uint64_t ticks = 0;
-    while (reader.next(item))
-        if (item.kind == Input::kTick || item.kind == Input::kStep) ++ticks;
+    uint64_t ticks = 0, brushEvents = 0, rectCells = 0;
+    const auto side = [](int32_t low, int32_t high) {
+        return high < low ? uint64_t{0} : static_cast<uint64_t>(int64_t{high} - low) + 1;
+    };
+    while (reader.next(item)) {
+        if (item.kind == Input::kTick || item.kind == Input::kStep) {
+            ++ticks;
+            brushEvents = rectCells = 0;
+        } else if (item.kind == Input::kBrush) {
+            brushEvents += item.count;
+        } else if (item.kind == Input::kRect) {
+            rectCells += side(item.values[0], item.values[2]) * side(item.values[1], item.values[3]);
+        }
+        if (brushEvents > kMostBrushEventsPerTick)
+            return "záznam má po " + std::to_string(ticks) + ". tiku víc než " +
+                   std::to_string(kMostBrushEventsPerTick) + " událostí štětce";
+        if (rectCells > kMostRectCellsPerTick)
+            return "záznam má po " + std::to_string(ticks) + ". tiku příliš mnoho obdélníků";
+    }
     if (!reader.fault().empty()) return reader.fault();
     if (ticks != span)
         return "záznam má " + std::to_string(ticks) + " tiků, hlavička uvádí " + std::to_string(span);

@@ -27,14 +27,28 @@ enum class Input : uint8_t {
     kRelease = 10,    //
     kBrush = 11,      // how many brush-timer events in a row
     kClear = 12,      //
-    kRestore = 13,    // the field as an undo, redo or rewind left it: a state image, the tools kept
+    kRestore = 13,    // the field a rewind went on from: a state image, the tools kept
     kOpen = 14,       // an opened field: a state image, taken whole
     kCell = 15,       // x, y, material, timer, reach, product, burning, moved (a script's cell)
     kStamp = 16,      // x, y, material (a script's cell, placed as the brush places it)
     kEmission = 17,   // x, y, countdown
     kSeed = 18,       // the random generator's state
     kRect = 19,       // x0, y0, x1, y1, material (a script's rect, stamped cell by cell)
+    kUndo = 20,       // the field an undo left: a state image, the tools kept
+    kRedo = 21,       // the field a redo left: the same
 };
+
+// Whether an item of this kind carries a state image.
+inline bool carriesState(Input kind) {
+    return kind == Input::kRestore || kind == Input::kOpen || kind == Input::kUndo || kind == Input::kRedo;
+}
+
+// The most brush events, and cells of rects, a recording may hold between two ticks: far more than a
+// player's hand or a script's commands give, few enough that no file can make a tick take minutes.
+inline constexpr uint64_t kMostBrushEventsPerTick = 100000;
+inline constexpr uint64_t kMostRectCellsPerTick = 4 * uint64_t{1001} * 1001;
+// The last position a recording may reach: 2^53, which a browser page's numbers hold exactly.
+inline constexpr uint64_t kLastPosition = uint64_t{1} << 53;
 
 // One item as read back.
 struct RecordedInput {
@@ -63,8 +77,8 @@ class Recording {
 public:
     // Enough for an hour of painting and playing with keyframes; past it the oldest part goes.
     static constexpr size_t kDefaultBudget = size_t{64} << 20;
-    // Ticks between keyframes at the least: a seek replays at most this many, on a field whose keyframe
-    // is small.
+    // Ticks between keyframes at the least: a seek replays this many at most on a field whose keyframe
+    // is small (as long as the budget has not made keyframes fewer).
     static constexpr uint64_t kDefaultKeyframeInterval = 64;
     // A keyframe's cost grows with its size, about 7 ns a byte here, and a busy field's takes half a
     // megabyte: the next one waits a tick for every this many bytes of the last, so that keyframes cost

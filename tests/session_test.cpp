@@ -268,6 +268,39 @@ TEST(Session, ARecordingPastItsBudgetLetsItsOldestPartGo) {
     EXPECT_EQ(momentOf(again).state, momentOf(live).state);
 }
 
+// A replay leaves the undo history as the game had it: what the game could undo next, the replayed
+// game undoes too.
+TEST(Session, AReplayedGameUndoesAndRedoesAsThePlayedOne) {
+    Session live;
+    const auto stroke = [&](int32_t x) {
+        live.move(x, 100);
+        live.press(false);
+        live.brush(2);
+        live.release();
+        live.frame();
+    };
+    live.select(kWall);
+    stroke(100);
+    stroke(200);
+    stroke(300);
+    ASSERT_TRUE(live.undo());
+    live.frame();
+    Session again;
+    Replay replay;
+    ASSERT_EQ(replay.open(live.recording().encode(), again), "");
+    while (replay.playTick(again)) {
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(live.undo());
+        ASSERT_TRUE(again.undo()) << i;
+        EXPECT_EQ(fieldOf(again), fieldOf(live)) << i;
+    }
+    EXPECT_FALSE(again.undo());
+    ASSERT_TRUE(live.redo());
+    ASSERT_TRUE(again.redo());
+    EXPECT_EQ(fieldOf(again), fieldOf(live));
+}
+
 TEST(Session, ABadRecordingIsRefusedAndTheGameStaysAsItWas) {
     Session live;
     live.select(kSand);
@@ -313,6 +346,17 @@ TEST(Session, ABadRecordingIsRefusedAndTheGameStaysAsItWas) {
         EXPECT_FALSE(replay.active());
         EXPECT_EQ(momentOf(target), before);
     }
+
+    // More brush events between two ticks than any game gives: a small file must not make a tick take
+    // minutes.
+    Session busy;
+    busy.press(false);
+    busy.brush(kMostBrushEventsPerTick + 1);
+    busy.frame();
+    Session target;
+    Replay replay;
+    const std::string fault = replay.open(busy.recording().encode(), target);
+    EXPECT_NE(fault.find("po 0. tiku víc než 100000 událostí štětce"), std::string::npos) << fault;
 }
 
 } // namespace

@@ -44,15 +44,20 @@ struct Game {
     // The player's own input: a replay stops, and the cursor comes to the pointer; a game looked at in
     // the past goes on from there, as an action to undo.
     Session& live() {
-        if (replay.active()) {
-            replay.takeOver();
-            if (pointerMoved) session.move(pointerX, pointerY);
-        }
+        if (replay.active()) stopReplay();
         if (showingPast) {
             session.rewindTo(*past);
             showingPast = false;
         }
         return session;
+    }
+
+    // The game is the player's from here: the recording's stroke, if one is held, ends (recorded, so a
+    // replay of this game does the same), and the cursor comes to the pointer.
+    void stopReplay() {
+        replay.takeOver();
+        if (session.isPainting()) session.release();
+        if (pointerMoved) session.move(pointerX, pointerY);
     }
     // The surface as the canvas takes it: R, G, B, A bytes, opaque.
     std::vector<uint8_t> shown =
@@ -262,7 +267,7 @@ EMSCRIPTEN_KEEPALIVE void granulix_tick() {
     if (game->showingPast) return; // the present waits while the past is looked at
     if (game->replay.active()) {
         if (game->replay.playTick(game->session)) return;
-        game->replay.takeOver(); // played out: the game goes on as the player's
+        game->stopReplay(); // played out: the game goes on as the player's
     }
     game->session.frame();
 }
@@ -467,8 +472,12 @@ EMSCRIPTEN_KEEPALIVE const char* granulix_open_state() {
             return reported("je poškozený: " + fault);
         game->replay = std::move(replay);
         game->pointerMoved = false;
+        game->showingPast = false;
         return nullptr;
     }
+    // A bad field changes nothing: not even a replay or a moment of the past is gone on from.
+    if (std::string fault = granulix::checkState(game->inboxBytes(), game->session.world()); !fault.empty())
+        return reported("je poškozený: " + fault);
     return reported(granulix::tools::openFieldState(game->inboxBytes(), game->live()));
 }
 
