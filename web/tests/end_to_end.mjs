@@ -147,6 +147,24 @@ function native(script) {
 // a page that has shown a field once holds just this, however often it has shown it since.
 const shownField = (file) => native(`load ${file}\ntick\ndump\n`);
 
+// How the surface on the page compares with a PNG picture the native runner drew: the pictures' size
+// and how many of the R, G, B, A bytes differ.
+async function comparedWithPicture(pngPath) {
+  return page.evaluate(async (png) => {
+    const canvas = document.getElementById('DXDraw1');
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const picture = new Image();
+    picture.src = `data:image/png;base64,${png}`;
+    await picture.decode();
+    const drawn = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+    drawn.drawImage(picture, 0, 0);
+    const expected = drawn.getImageData(0, 0, picture.width, picture.height).data;
+    let differing = 0;
+    for (let i = 0; i < shown.length; ++i) if (shown[i] !== expected[i]) ++differing;
+    return { differing, size: [picture.width, picture.height] };
+  }, (await readFile(pngPath)).toString('base64'));
+}
+
 // What a download from `act` holds, kept in the artifacts under its own name.
 async function downloaded(act) {
   const [download] = await Promise.all([page.waitForEvent('download'), act()]);
@@ -474,19 +492,7 @@ describe('the page', () => {
     await statusSays('Otevřeno: runner.granulix');
     await nextTick();
     await shot('12-opened-runner-field');
-    const same = await page.evaluate(async (png) => {
-      const canvas = document.getElementById('DXDraw1');
-      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const picture = new Image();
-      picture.src = `data:image/png;base64,${png}`;
-      await picture.decode();
-      const drawn = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
-      drawn.drawImage(picture, 0, 0);
-      const expected = drawn.getImageData(0, 0, picture.width, picture.height).data;
-      let differing = 0;
-      for (let i = 0; i < shown.length; ++i) if (shown[i] !== expected[i]) ++differing;
-      return { differing, size: [picture.width, picture.height] };
-    }, (await readFile(nativePicture)).toString('base64'));
+    const same = await comparedWithPicture(nativePicture);
     assert.deepEqual(same, { differing: 0, size: [kWidth, kHeight] }, 'the field looks other than the runner drew it');
 
     // Saved again from the page, it is the runner's field still.
@@ -640,20 +646,8 @@ describe('the page', () => {
     await until(paused, (held) => held, 'the pause the recording ends with');
     await nextTick();
     await shot('15-replayed-recording');
-    const same = await page.evaluate(async (png) => {
-      const canvas = document.getElementById('DXDraw1');
-      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const image = new Image();
-      image.src = `data:image/png;base64,${png}`;
-      await image.decode();
-      const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
-      drawn.drawImage(image, 0, 0);
-      const expected = drawn.getImageData(0, 0, image.width, image.height).data;
-      let differing = 0;
-      for (let i = 0; i < shown.length; ++i) if (shown[i] !== expected[i]) ++differing;
-      return differing;
-    }, (await readFile(picture)).toString('base64'));
-    assert.equal(same, 0, 'the replayed field looks other than the runner drew it');
+    const same = await comparedWithPicture(picture);
+    assert.deepEqual(same, { differing: 0, size: [kWidth, kHeight] }, 'the replayed field looks other than the runner drew it');
     // The game is the player's again: a saved field is the runner's at the end of the recording.
     const saved = await downloaded(() => page.keyboard.press('Control+s'));
     assert.equal(shownField(saved.file), native(`replay ${recording}\ntick\ndump\n`));
@@ -701,20 +695,12 @@ describe('the page', () => {
     const recording = await downloaded(() => page.keyboard.press('Control+Shift+S'));
     const picture = path.join(artifacts, 'timeline-moment.png');
     native(`replay ${recording.file} ${moment}\nframe ${picture}\n`);
-    const differing = await page.evaluate(async (png) => {
-      const canvas = document.getElementById('DXDraw1');
-      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const image = new Image();
-      image.src = `data:image/png;base64,${png}`;
-      await image.decode();
-      const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
-      drawn.drawImage(image, 0, 0);
-      const expected = drawn.getImageData(0, 0, image.width, image.height).data;
-      let count = 0;
-      for (let i = 0; i < shown.length; ++i) if (shown[i] !== expected[i]) ++count;
-      return count;
-    }, (await readFile(picture)).toString('base64'));
-    assert.equal(differing, 0, 'the timeline shows the moment other than the runner drew it');
+    const shown = await comparedWithPicture(picture);
+    assert.deepEqual(
+      shown,
+      { differing: 0, size: [kWidth, kHeight] },
+      'the timeline shows the moment other than the runner drew it',
+    );
     // A stroke goes on from that moment; undo takes the stroke back, and once more brings the present.
     await page.click('#SpeedButton1'); // wall
     await drag('left', [
