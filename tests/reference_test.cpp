@@ -214,11 +214,6 @@ struct Run {
     Turbopixels pixels;
 };
 
-bool sameCell(const Cell& p, const Cell& r) {
-    return p.material == r.material && p.timer == r.timer && p.moved == r.moved && p.reach == r.reach &&
-           p.product == r.product && p.burning == r.burning;
-}
-
 // The first cell of columns 0..lastColumn, rows 0..lastRow, whose fields or emission countdown differ.
 // A column whose bytes are the same is passed over at once; the cells' padding is zero in both Worlds
 // (see fillScene), so only a column with a difference, or with padding moved around, is read field by
@@ -235,7 +230,7 @@ std::optional<std::string> firstCellDifference(const World& a, const World& b, i
         for (int32_t y = 0; y <= lastRow; ++y) {
             const Cell& p = a.cell(x, y);
             const Cell& r = b.cell(x, y);
-            if (sameCell(p, r) && a.emissionAt(x, y) == b.emissionAt(x, y)) continue;
+            if (p == r && a.emissionAt(x, y) == b.emissionAt(x, y)) continue;
             const struct {
                 const char* field;
                 int64_t production, reference;

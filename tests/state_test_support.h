@@ -49,11 +49,7 @@ inline void crowd(World& world, uint32_t seed) {
 // Whether two Worlds hold the same state: every cell, every countdown and every value outside the
 // grids (the catalogue and the reaction table included).
 inline bool sameState(const World& a, const World& b) {
-    return std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(),
-                      [](const Cell& p, const Cell& q) {
-                          return p.material == q.material && p.timer == q.timer && p.moved == q.moved &&
-                                 p.reach == q.reach && p.product == q.product && p.burning == q.burning;
-                      }) &&
+    return std::equal(a.cells.begin(), a.cells.end(), b.cells.begin()) &&
            std::equal(a.emission.begin(), a.emission.end(), b.emission.begin()) &&
            a.state.catalogue == b.state.catalogue && a.state.count == b.state.count &&
            a.state.selectedMaterial == b.state.selectedMaterial &&

@@ -66,10 +66,6 @@ private:
     uint32_t value_ = 0;
 };
 
-bool sameCell(const Cell& a, const Cell& b) {
-    return a.material == b.material && a.timer == b.timer && a.moved == b.moved && a.reach == b.reach &&
-           a.product == b.product && a.burning == b.burning;
-}
 
 bool emptyCell(const Cell& c) {
     return (c.material | c.timer | c.moved | c.reach | c.product | c.burning) == 0;
@@ -146,7 +142,7 @@ GridPlanes codePlanes(const World& world) {
         const Cell& c = cells[i];
         const int32_t e = emission[i];
         size_t end = i + 1;
-        while (end < kGridCells && emission[end] == e && sameCell(cells[end], c))
+        while (end < kGridCells && emission[end] == e && cells[end] == c)
             ++end;
         const auto count = static_cast<uint32_t>(end - i);
         const Tsur& record = world.material(c.material);

@@ -64,6 +64,8 @@ struct Cell {
     int32_t reach = 0;
     int32_t product = 0;
     int32_t burning = 0;
+
+    bool operator==(const Cell&) const = default;
 };
 
 inline constexpr size_t kGridCells = size_t{kGridSize} * kGridSize;
