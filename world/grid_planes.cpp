@@ -66,7 +66,6 @@ private:
     uint32_t value_ = 0;
 };
 
-
 bool emptyCell(const Cell& c) {
     return (c.material | c.timer | c.moved | c.reach | c.product | c.burning) == 0;
 }
