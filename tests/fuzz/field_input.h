@@ -48,7 +48,8 @@ inline int readField(FieldReader& reader, std::span<const uint8_t> bytes) {
     if (readFieldFileBytes(bytes, *reader.world, &ticks, &reader.surface).empty()) ++taken;
     if (replayed(reader, bytes)) ++taken;
     std::vector<uint8_t> recording;
-    if (unpackFileBytes(bytes, kRecordingFileVersion, recording).empty() && replayed(reader, recording)) ++taken;
+    if (unpackFileBytes(bytes, kRecordingFileVersion, recording).empty() && replayed(reader, recording))
+        ++taken;
     return taken;
 }
 
