@@ -1,6 +1,7 @@
 #include "simulation/recording.h"
 
 #include "simulation/brush.h"
+#include "world/little_endian.h"
 #include "world/varint.h"
 #include "world/world.h"
 
@@ -100,21 +101,6 @@ bool known(uint8_t kind) {
 
 constexpr char kMagic[4] = {'G', 'X', 'R', 'C'};
 constexpr uint32_t kVersion = 1;
-
-void putU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-void putU64(std::vector<uint8_t>& out, uint64_t value) {
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-uint64_t getLittle(const uint8_t* at, int bytes) {
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= uint64_t{at[i]} << (8 * i);
-    return value;
-}
 
 } // namespace
 
@@ -323,15 +309,15 @@ std::string Recording::decode(std::span<const uint8_t> bytes) {
         return "nejde o záznam hry (chybí značka GXRC na začátku)";
     at += 4;
     if (left() < 4 + 8 + 8 + 4) return cut();
-    const auto version = static_cast<uint32_t>(getLittle(at, 4));
+    const uint32_t version = getU32(at);
     at += 4;
     if (version > kVersion)
         return "záznam uložila novější verze Granulixu (verze záznamu " + std::to_string(version) +
                ", tato umí nejvýše " + std::to_string(kVersion) + ")";
     if (version != kVersion) return "neznámá verze záznamu " + std::to_string(version);
-    const uint64_t first = getLittle(at, 8);
-    const uint64_t span = getLittle(at + 8, 8);
-    const auto keyframeLength = static_cast<uint32_t>(getLittle(at + 16, 4));
+    const uint64_t first = getU64(at);
+    const uint64_t span = getU64(at + 8);
+    const uint32_t keyframeLength = getU32(at + 16);
     at += 20;
     if (first > kLastPosition || span > kLastPosition - first)
         return "záznam má pozici mimo rozsah (" + std::to_string(first) + " + " + std::to_string(span) + ")";
@@ -339,7 +325,7 @@ std::string Recording::decode(std::span<const uint8_t> bytes) {
     const uint8_t* keyframe = at;
     at += keyframeLength;
     if (left() < 8) return cut();
-    const uint64_t itemsLength = getLittle(at, 8);
+    const uint64_t itemsLength = getU64(at);
     at += 8;
     if (itemsLength > left()) return cut();
     if (itemsLength < left())

@@ -2,6 +2,7 @@
 
 #include "tools/message_text.h"
 #include "world/czech_count.h"
+#include "world/little_endian.h"
 #include "world/state_image.h"
 
 #include <cstring>
@@ -11,21 +12,6 @@ namespace granulix::tools {
 namespace {
 
 constexpr uint8_t kMagic[8] = {'G', 'R', 'A', 'N', 'U', 'L', 'I', 'X'};
-
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-void putU64(std::vector<uint8_t>& out, uint64_t v) {
-    putU32(out, static_cast<uint32_t>(v));
-    putU32(out, static_cast<uint32_t>(v >> 32));
-}
-uint32_t getU32(const uint8_t* at) {
-    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
-}
-uint64_t getU64(const uint8_t* at) {
-    return uint64_t{getU32(at)} | uint64_t{getU32(at + 4)} << 32;
-}
 
 } // namespace
 
