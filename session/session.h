@@ -1,6 +1,6 @@
 // One game: the World, the drawing surface, the undo history, the tick count and the recording, with
 // every input a player (or a script) can give. A front end owns one and keeps no game state of its own
-// (the page and the scene player do so; the window still drives a World of its own), so what counts as
+// (the window and the page through a Game, session/game.h; the scene player directly), so what counts as
 // a tick, what undo gives back and what a recording holds is decided here once. Standard library only;
 // faults come back as Czech texts for the front end to show.
 #pragma once
@@ -45,6 +45,10 @@ public:
     // Ticks run since the recording began (the game's start, or the replayed recording's): the
     // timeline's position. Unlike ticks(), undo and rewind never take it back.
     uint64_t position() const { return position_; }
+    // The World and the surface themselves, for a test or a tool that sets a scene up by hand: what is
+    // changed through them is not recorded, so a replay of the game does not see it.
+    World& worldForScenes() { return *world_; }
+    MemorySurface& surfaceForScenes() { return surface_; }
 
     // The player's inputs.
     void select(int32_t material);

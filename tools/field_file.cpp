@@ -232,6 +232,18 @@ std::string loadRecording(const std::string& path, std::vector<uint8_t>& recordi
     return loadPayload(path, kRecordingFileVersion, recording);
 }
 
+std::string loadEitherFile(const std::string& path, std::vector<uint8_t>& payload, uint32_t& version) {
+    std::vector<uint8_t> bytes;
+    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpenText(path, fault);
+    FieldFileHeader header;
+    if (std::string fault = readFieldFileHeader(bytes, header); !fault.empty())
+        return cannotOpenText(path, fault);
+    if (std::string fault = unpackFileBytes(bytes, header.version, payload); !fault.empty())
+        return cannotOpenText(path, fault);
+    version = header.version;
+    return {};
+}
+
 std::string loadField(const std::string& path, World& world, uint64_t* ticks, DrawingSurface* surface) {
     std::vector<uint8_t> bytes;
     if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpenText(path, fault);

@@ -53,6 +53,9 @@ std::string saveFieldState(const std::string& path, std::span<const uint8_t> sta
 std::string loadFieldState(const std::string& path, std::vector<uint8_t>& state);
 std::string saveRecording(const std::string& path, std::span<const uint8_t> recording);
 std::string loadRecording(const std::string& path, std::vector<uint8_t>& recording);
+// A file of either kind, read back unopened: `version` says which (kFieldFileVersion or
+// kRecordingFileVersion).
+std::string loadEitherFile(const std::string& path, std::vector<uint8_t>& payload, uint32_t& version);
 
 // `save`, `load`, `record` and `replay` as the command-line tool plays them: .granulix files. A save never
 // replaces the script being played (`script`, -1 when the script has no file of its own) nor the file the

@@ -23,5 +23,20 @@ inline constexpr const char* kCannotWriteFileText = "Soubor %1 nelze zapsat.";
 inline constexpr const char* kCannotSaveTitle = "Pole nelze uložit";
 inline constexpr const char* kCannotOpenTitle = "Pole nelze otevřít";
 inline constexpr const char* kCannotScreenshotTitle = "Snímek nelze uložit";
+inline constexpr const char* kCannotSaveRecordingTitle = "Záznam nelze uložit";
+// The timeline says so when the moment asked for is older than the recording still holds.
+inline constexpr const char* kMomentGoneText = "Tak dávnou chvíli už záznam nedrží.";
+
+// The recording's panel, and a replay's controls on it.
+inline constexpr const char* kTimelineHint = "Časová osa (T)";
+inline constexpr const char* kSaveRecordingHint = "Uložit záznam hry (Ctrl+Shift+S)";
+inline constexpr const char* kReplayHoldHint = "Zastavit přehrávání, nebo v něm pokračovat";
+inline constexpr const char* kReplayFastestHint = "Přehrávat co nejrychleji";
+inline constexpr const char* kReplaySpeedHint = "Přehrávat %1× rychleji"; // %1: 2, 4 or 8
+inline constexpr const char* kReplayRealSpeedHint = "Přehrávat skutečnou rychlostí";
+inline constexpr const char* kTakeOverText = "Převzít";
+inline constexpr const char* kTakeOverHint = "Hrát dál odsud sám";
+// %1 of %2 ticks of the recording played.
+inline constexpr const char* kReplayPositionText = "Záznam: %1 / %2";
 
 } // namespace granulix::ui

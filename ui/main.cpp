@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -57,12 +56,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Granulix"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/granulix.svg")));
 
-    // The one World of the run, all zero before the window exists.
-    auto world = std::make_unique<granulix::World>();
-    granulix::ui::Twd_main wd_main(*world);
+    granulix::ui::Twd_main wd_main;
     wd_main.show();
-    // A saved field named on the command line opens at start; one that cannot be opened is said so, and
-    // the field starts empty.
+    // A saved field or a recording named on the command line opens at start (a recording plays); one that
+    // cannot be opened is said so, and the field starts empty.
     if (!commandLine.fieldFile.isEmpty()) wd_main.openFrom(commandLine.fieldFile);
     return QApplication::exec();
 }

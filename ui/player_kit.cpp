@@ -1,8 +1,7 @@
 // The window's player kit: the actions of the kit's buttons and of the keys, undo and redo, saved fields
 // and screenshots.
-#include "simulation/input.h"
-#include "simulation/undoable_actions.h"
 #include "tools/field_file.h"
+#include "tools/field_frame.h"
 #include "ui/brush_timer.h"
 #include "ui/dialogs.h"
 #include "ui/help_overlay.h"
@@ -52,6 +51,9 @@ void Twd_main::buildShortcuts() {
                 [this] { redoAction(); });
     addShortcut("saveAction", standardKeys(QKeySequence::Save), [this] { saveAction(); });
     addShortcut("openAction", standardKeys(QKeySequence::Open), [this] { openAction(); });
+    addShortcut("saveRecordingAction", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                [this] { saveRecordingAction(); });
+    addShortcut("timelineAction", {QKeySequence(Qt::Key_T)}, [this] { timelineAction(); });
     addShortcut("screenshotAction", {QKeySequence(Qt::Key_F12)}, [this] { screenshotAction(); });
     addShortcut("helpAction", standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
                 [this] { helpAction(); });
@@ -98,7 +100,7 @@ void Twd_main::kitClick(KitAction action) {
 }
 
 void Twd_main::pauseKey() {
-    togglePause(world_);
+    live().togglePause();
     followChoices();
 }
 
@@ -107,28 +109,27 @@ void Twd_main::brushSizeKey(int index) {
 }
 
 void Twd_main::undoAction() {
-    if (!history_.undo(world_)) return showStatus(czech(kNothingToUndoText));
+    if (!live().undo()) return showStatus(czech(kNothingToUndoText));
     followPainting();
     followChoices();
     showStatus(czech(kUndoneText));
 }
 
 void Twd_main::redoAction() {
-    if (!history_.redo(world_)) return showStatus(czech(kNothingToRedoText));
+    if (!live().redo()) return showStatus(czech(kNothingToRedoText));
     followPainting();
     followChoices();
     showStatus(czech(kRedoneText));
 }
 
 void Twd_main::clearAction() {
-    clearAsAction(world_, history_);
+    live().clear();
     showStatus(czech(kClearedText));
 }
 
 void Twd_main::stepAction() {
-    if (!stepAsAction(world_, history_, DXDraw1->surface(), pixels_))
-        return showStatus(czech(kStepOnlyWhenPausedText));
-    ++ticks_;
+    if (!live().step()) return showStatus(czech(kStepOnlyWhenPausedText));
+    showGame();
 }
 
 void Twd_main::saveAction() {
@@ -143,7 +144,7 @@ void Twd_main::openAction() {
 
 bool Twd_main::saveTo(const QString& path) {
     const std::string error =
-        tools::saveField(QFile::encodeName(path).toStdString(), world_, ticks_, &DXDraw1->surface());
+        tools::saveFieldState(QFile::encodeName(path).toStdString(), game_->saveShown());
     if (!error.empty()) {
         dialogs_->showError(this, czech(kCannotSaveTitle), QString::fromStdString(error));
         return false;
@@ -153,16 +154,31 @@ bool Twd_main::saveTo(const QString& path) {
 }
 
 bool Twd_main::openFrom(const QString& path) {
-    // The history records the field as it was only once the file is known to be good.
-    const std::string error = tools::loadFieldAsAction(QFile::encodeName(path).toStdString(), world_,
-                                                       history_, &ticks_, &DXDraw1->surface());
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::vector<uint8_t> payload;
+    uint32_t version = 0;
+    std::string error = tools::loadEitherFile(name, payload, version);
+    const bool recording = version == tools::kRecordingFileVersion;
+    if (error.empty()) {
+        // The history records the field as it was only once the file is known to be good.
+        const std::string fault = recording ? game_->openRecording(payload) : game_->openField(payload);
+        if (!fault.empty()) error = tools::cannotOpenText(name, "je poškozený: " + fault);
+    }
     if (!error.empty()) {
         dialogs_->showError(this, czech(kCannotOpenTitle), QString::fromStdString(error));
         return false;
     }
+    if (recording) {
+        replayHeld_ = false;
+        replayTicksPerFrame_ = 1;
+        showGame();
+        followTimeline();
+        followReplay();
+    }
     followPainting();
     followChoices();
-    showStatus(czech(kOpenedText).arg(QDir::toNativeSeparators(path)));
+    const QString shown = QDir::toNativeSeparators(path);
+    showStatus(czech(recording ? kReplayingText : kOpenedText).arg(shown));
     return true;
 }
 

@@ -31,8 +31,8 @@ QString screenshotName(const QDateTime& time) {
 }
 
 std::vector<uint8_t> surfacePng(SurfaceWidget& surface) {
-    const int32_t width = surface.surface().width();
-    const int32_t height = surface.surface().height();
+    const int32_t width = surface.width();
+    const int32_t height = surface.height();
     std::vector<uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     // The surface leaves the top byte 0; a picture made from it must not come out transparent.

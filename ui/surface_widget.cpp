@@ -24,25 +24,8 @@ bool isPaintingButton(Qt::MouseButton button) {
 
 } // namespace
 
-SurfaceWidget::Buffer::Buffer(SurfaceWidget& widget, int width, int height)
-    : widget_(widget), width_(madeSurfaceWidth(width)), height_(madeSurfaceHeight(height)),
-      words_(std::make_unique<uint32_t[]>(static_cast<size_t>(width_) * static_cast<size_t>(height_))) {}
-
-bool SurfaceWidget::Buffer::lock(SurfaceMemory& memory) {
-    memory.address = reinterpret_cast<uint8_t*>(words_.get());
-    memory.pitch = width_ * 4;
-    memory.width = width_;
-    memory.height = height_;
-    return true;
-}
-
-uint32_t SurfaceWidget::Buffer::pixel(int x, int y) const {
-    if (x < 0 || x >= width_ || y < 0 || y >= height_) return 0;
-    return row(y)[x];
-}
-
 SurfaceWidget::SurfaceWidget(int width, int height, QWidget* parent)
-    : QWidget(parent), surface_(*this, width, height), shown_(width, height, QImage::Format_RGB32) {
+    : QWidget(parent), shown_(width, height, QImage::Format_RGB32) {
     shown_.fill(Qt::black);
     setFixedSize(width, height);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,23 +34,25 @@ SurfaceWidget::SurfaceWidget(int width, int height, QWidget* parent)
 }
 
 uint32_t SurfaceWidget::pixel(int x, int y) const {
-    return surface_.pixel(x, y);
+    return source_ != nullptr ? source_->pixel(x, y) : 0;
 }
 
-void SurfaceWidget::showFrame(const Buffer& buffer) {
+void SurfaceWidget::present() {
     // The simulation writes 0x00RRGGBB; the top byte is forced to 0xFF so the picture stays opaque
     // wherever it is painted or saved, also into targets with an alpha channel. Only the band of rows
     // that changed is repainted: a still field (an empty or settled one) then costs neither a repaint
     // nor a transfer to the screen. The sizes and rows are fetched outside the loop, which leaves a
     // plain loop the compiler vectorises.
-    const int width = std::min(shown_.width(), buffer.width());
-    const int height = std::min(shown_.height(), buffer.height());
+    if (source_ == nullptr) return;
+    const int width = std::min(shown_.width(), source_->width());
+    const int height = std::min(shown_.height(), source_->height());
     uchar* picture = shown_.bits();
     const qsizetype pitch = shown_.bytesPerLine();
     int firstChanged = height;
     int lastChanged = -1;
     for (int y = 0; y < height; ++y) {
-        const uint32_t* from = buffer.row(y);
+        const auto* from =
+            reinterpret_cast<const uint32_t*>(source_->bytes() + ptrdiff_t{y} * source_->pitch());
         auto* to = reinterpret_cast<uint32_t*>(picture + y * pitch);
         uint32_t differs = 0;
         for (int x = 0; x < width; ++x) {

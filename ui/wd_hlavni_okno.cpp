@@ -2,7 +2,6 @@
 
 #include "simulation/input.h"
 #include "simulation/tick.h"
-#include "simulation/undoable_actions.h"
 #include "ui/brush_timer.h"
 #include "ui/click_label.h"
 #include "ui/dialogs.h"
@@ -15,10 +14,10 @@
 #include "ui/speed_button.h"
 #include "ui/surface_widget.h"
 #include "ui/window_placement.h"
-#include "world/catalogue.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -74,7 +73,7 @@ HoldButton* makeToolButton(QWidget* toolBar, const char* name, int left, ToolBut
 
 } // namespace
 
-Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window), world_(world) {
+Twd_main::Twd_main(QWidget* parent) : QWidget(parent, Qt::Window), game_(std::make_unique<Game>()) {
     setObjectName(QStringLiteral("wd_main"));
     setWindowTitle(text(kTitle));
     setWindowIconText(text(kTitle)); // what a task bar shows for the window, also when it is minimised
@@ -91,6 +90,7 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
     DXDraw1 = new SurfaceWidget(kSurfaceWidth, kSurfaceHeight, this);
     DXDraw1->setObjectName(QStringLiteral("DXDraw1"));
     DXDraw1->move(kSurfaceLeft, kSurfaceTop);
+    DXDraw1->setSource(&game_->shownSurface());
     connect(DXDraw1, &SurfaceWidget::mouseDown, this, &Twd_main::DXDraw1MouseDown);
     connect(DXDraw1, &SurfaceWidget::mouseMove, this, &Twd_main::DXDraw1MouseMove);
     connect(DXDraw1, &SurfaceWidget::mouseUp, this, &Twd_main::DXDraw1MouseUp);
@@ -99,6 +99,7 @@ Twd_main::Twd_main(World& world, QWidget* parent) : QWidget(parent, Qt::Window),
     buildStatusBar();
     dialogs_ = platformDialogs();
     buildKit();
+    buildRecordingPanel();
     buildShortcuts();
     // Only the left button holds the mouse for the control it was pressed on; a stroke on the surface
     // ends with the release of its button wherever the cursor is.
@@ -259,9 +260,8 @@ void Twd_main::placeOnScreen() {
 }
 
 void Twd_main::FormShow() {
-    if (started_) return; // the catalogue is filled once per run
+    if (started_) return; // the controls show the game's choices once; they follow it from then on
     started_ = true;
-    startUp(world_);
     followPainting();
     followChoices();
 }
@@ -283,34 +283,46 @@ void Twd_main::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Twd_main::FormMouseUp() {
-    mouseUp(world_);
+    game_->release();
     followPainting();
 }
 
+Session& Twd_main::live() {
+    const bool changes = game_->replaying() || game_->showingPast();
+    Session& session = game_->live();
+    if (changes) {
+        showGame();
+        followTimeline();
+        followReplay();
+    }
+    return session;
+}
+
 void Twd_main::DXDraw1MouseDown(Qt::MouseButton button, QPoint) {
-    pressAsAction(world_, history_, button == Qt::RightButton);
+    live().press(button == Qt::RightButton);
     followPainting();
 }
 
 void Twd_main::DXDraw1MouseMove(QPoint position) {
-    if (const std::string* name = mouseMove(world_, position.x(), position.y()))
+    if (const std::string* name = game_->move(position.x(), position.y()))
         info->setText(QString::fromStdString(*name));
 }
 
 void Twd_main::DXDraw1MouseUp(Qt::MouseButton, QPoint) {
-    mouseUp(world_);
+    game_->release();
     followPainting();
 }
 
 void Twd_main::followPainting() {
-    Timer1->setPainting(isPainting(world_));
+    // A replay's strokes paint with the brush events it holds.
+    Timer1->setPainting(!game_->replaying() && game_->session().isPainting());
 }
 
 void Twd_main::followChoices() {
-    const int32_t material = world_.state.selectedMaterial;
-    const bool paused = isPaused(world_);
-    const int32_t radius = world_.state.brushRadius;
-    const int32_t rainThreshold = world_.state.rainThreshold;
+    const int32_t material = world().state.selectedMaterial;
+    const bool paused = game_->session().isPaused();
+    const int32_t radius = world().state.brushRadius;
+    const int32_t rainThreshold = world().state.rainThreshold;
     const bool all = !choicesShown_;
     choicesShown_ = true;
 
@@ -339,14 +351,34 @@ void Twd_main::followChoices() {
 }
 
 void Twd_main::DXTimer1Timer() {
-    if (!isPaused(world_)) ++ticks_;
-    tick(world_, DXDraw1->surface(), pixels_);
+    const bool replaying = game_->replaying();
+    if (replaying && !replayHeld_ && replayTicksPerFrame_ == 0) {
+        // As fast as the machine goes: ticks while most of the frame's time is left for the window.
+        QElapsedTimer spent;
+        spent.start();
+        do
+            game_->frame(1);
+        while (game_->replaying() && spent.elapsed() < kFrameIntervalMs * 2 / 3);
+    } else {
+        game_->frame(replaying ? (replayHeld_ ? 0 : static_cast<uint64_t>(replayTicksPerFrame_)) : 1);
+    }
+    showGame();
     followChoices();
-    Label1->setText(QString::fromStdString(frameRateLabel(world_, DXTimer1->frameRate())));
+    if (replaying) {
+        followPainting();
+        followReplay();
+    }
+    followTimeline();
+    Label1->setText(QString::fromStdString(frameRateLabel(world(), DXTimer1->frameRate())));
+}
+
+void Twd_main::showGame() {
+    DXDraw1->setSource(&game_->shownSurface());
+    DXDraw1->present();
 }
 
 void Twd_main::Timer1Timer() {
-    brushEvent(world_, pixels_);
+    game_->brush();
 }
 
 void Twd_main::ToolButton1Click() {
@@ -354,7 +386,7 @@ void Twd_main::ToolButton1Click() {
 }
 
 void Twd_main::brushSizeClick(const BrushSizeRow& row) {
-    setBrushRadius(world_, row.radius);
+    live().setRadius(row.radius);
     for (const BrushSizeRow& other : brushSizeRows())
         brushSizeButton(other)->setHeld(false);
     brushSizeButton(row)->setHeld(true);
@@ -364,10 +396,10 @@ void Twd_main::brushSizeClick(const BrushSizeRow& row) {
 void Twd_main::paletteClick(const PaletteRow& row) {
     switch (row.action) {
     case PaletteAction::SelectMaterial:
-        selectMaterial(world_, row.material);
+        live().select(row.material);
         break;
     case PaletteAction::TogglePause:
-        togglePause(world_);
+        live().togglePause();
         break;
     }
     followChoices();
@@ -378,12 +410,12 @@ void Twd_main::SpeedButton2MouseDown(Qt::MouseButton button) {
 }
 
 void Twd_main::ScrollBar1Change(int position) {
-    setRainThreshold(world_, position);
+    live().setRain(position);
     shownRainThreshold_ = position;
 }
 
 void Twd_main::Label1Click() {
-    clickFrameRateLabel(world_);
+    live().clickLabel();
 }
 
 } // namespace granulix::ui

@@ -1,14 +1,13 @@
 // The main window: the drawing surface, the tool bar with the brush sizes, the two read-outs and the
 // player's kit (undo, redo, clear, step, save, open, screenshot, help), the palette, the pause button,
-// the rain slider and the status bar, the keys, and the handlers that turn the user's clicks, keys and
-// mouse actions into changes of the World.
+// the rain slider, the recording's panel (timeline, saving the recording, a replay's controls) and the
+// status bar, the keys, and the handlers that turn the user's clicks, keys and mouse actions into the
+// inputs of one Game.
 #pragma once
 
-#include "display/turbopixels.h"
-#include "simulation/history.h"
+#include "session/game.h"
 #include "ui/palette.h"
 #include "ui/tool_bar.h"
-#include "world/world.h"
 
 #include <QWidget>
 
@@ -21,6 +20,7 @@ class QFrame;
 class QKeySequence;
 class QLabel;
 class QScrollBar;
+class QSlider;
 class QStatusBar;
 class QTimer;
 class QToolButton;
@@ -50,8 +50,8 @@ class Twd_main : public QWidget {
     Q_OBJECT
 
 public:
-    // The World must outlive the window; the window fills its catalogue when first shown.
-    explicit Twd_main(World& world, QWidget* parent = nullptr);
+    // The game starts with the window: its catalogue filled, the field empty, the recording running.
+    explicit Twd_main(QWidget* parent = nullptr);
     ~Twd_main() override;
 
     // Event handlers, named after the components they serve.
@@ -85,18 +85,33 @@ public:
     void helpAction();
     void pauseKey();
     void brushSizeKey(int index); // 0 for the smallest size
+    // The recording: saved as a file, and looked through on the timeline.
+    void saveRecordingAction();
+    void timelineAction();
+    // A replay's controls: hold or go on, its speed (1, 2, 4, 8 ticks a frame, 0 as many as a frame's
+    // time holds), and taking the game over.
+    void replayHoldAction();
+    void replaySpeedAction(int ticksPerFrame);
+    void takeOverAction();
 
     // Saves the field to `path`, or tells the player why not. True when saved.
     bool saveTo(const QString& path);
-    // Opens a saved field, or tells the player why not and leaves the field and its history as they
-    // were. True when opened.
+    // Saves the recording of the game so far to `path`, or tells the player why not. True when saved.
+    bool saveRecordingTo(const QString& path);
+    // Opens a saved field, or a recording, which starts to play; or tells the player why not and leaves
+    // the game and its history as they were. True when opened.
     bool openFrom(const QString& path);
+    // Shows the game at `position` of the timeline (opening it); false when that moment is gone.
+    bool showTimelineAt(uint64_t position);
 
     // Puts other answers in the place of the platform's dialogs.
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
-    const UndoHistory& history() const { return history_; }
-    // The ticks run since start (or those of the field opened last, and on from there).
-    uint64_t ticks() const { return ticks_; }
+    const Game& game() const { return *game_; }
+    // For a test that sets a scene up by hand.
+    Game& gameForScenes() { return *game_; }
+    const UndoHistory& history() const { return game_->session().history(); }
+    // The ticks the field has run (see Session::ticks).
+    uint64_t ticks() const { return game_->session().ticks(); }
     // The last message of the status bar ("" before the first).
     QString statusMessage() const;
 
@@ -109,6 +124,12 @@ private:
     void buildToolBar();
     void buildPalette();
     void buildStatusBar();
+    void buildRecordingPanel();
+    // After every frame and anything that changes what is shown: the surface shows the game (or the
+    // moment of the past looked at), the timeline and the replay's controls follow it.
+    void showGame();
+    void followTimeline();
+    void followReplay();
     HoldButton* brushSizeButton(const BrushSizeRow& row) const;
     // The window opens at its own place, moved only as far as it must be to lie wholly on its screen: a
     // small screen, or one scaled up, may not hold it there, and it cannot be resized.
@@ -123,11 +144,14 @@ private:
     QAction* addShortcut(const char* name, const QList<QKeySequence>& keys, std::function<void()> handler);
     void showStatus(const QString& message);
 
-    World& world_;
-    Turbopixels pixels_;
+    // The player's own input: a replay ends there, a moment of the past is gone on from.
+    Session& live();
+    const World& world() const { return game_->session().world(); }
+
+    std::unique_ptr<Game> game_;
     bool started_ = false;
-    UndoHistory history_;
-    uint64_t ticks_ = 0;
+    int replayTicksPerFrame_ = 1; // 0: as many as a frame's time holds
+    bool replayHeld_ = false;
     std::unique_ptr<Dialogs> dialogs_;
     // What the controls show of the player's choices, to change them only when the World's change.
     int32_t shownMaterial_ = 0;
@@ -151,6 +175,10 @@ private:
     QFrame* statusPanel_ = nullptr;
     QLabel* statusText_ = nullptr;
     QTimer* statusTimer_ = nullptr;
+    QSlider* timeline_ = nullptr;
+    QFrame* recordingPanel_ = nullptr;
+    QWidget* replayControls_ = nullptr;
+    QLabel* replayPosition_ = nullptr;
 };
 
 } // namespace granulix::ui

@@ -86,14 +86,15 @@ TEST_F(FieldFilesTest, TheSurfaceEdgeGoesIntoTheFileAndComesBack) {
     // The pixel at (x, y), set to `value` unless it is null; what it holds then.
     const auto edgePixel = [&](int32_t x, int32_t y, std::optional<uint32_t> value = {}) {
         SurfaceMemory memory;
-        if (!surface->surface().lock(memory)) {
+        MemorySurface& game = window->gameForScenes().sessionForScenes().surfaceForScenes();
+        if (!game.lock(memory)) {
             ADD_FAILURE() << "the surface would not lock";
             return uint32_t{0};
         }
         auto* pixel = reinterpret_cast<uint32_t*>(memory.address + y * memory.pitch + x * 4);
         if (value) *pixel = *value;
         const uint32_t held = *pixel;
-        surface->surface().unlock();
+        game.unlock();
         return held;
     };
     edgePixel(7, 0, 0x00C2B280);
@@ -253,7 +254,7 @@ TEST_F(ScreenshotTest, F12AndTheButtonWriteWhatTheSurfaceShows) {
                         .match(shot)
                         .hasMatch());
         const QImage image(QDir(pictures()).filePath(shot));
-        ASSERT_EQ(image.size(), QSize(surface()->surface().width(), surface()->surface().height()));
+        ASSERT_EQ(image.size(), QSize(surface()->width(), surface()->height()));
         int differing = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {

@@ -20,6 +20,7 @@ namespace granulix::ui::testing {
 struct DialogAnswers {
     QString openPath;
     QString savePath;
+    QString saveRecordingPath;
     QStringList errorTitles;
     QStringList errors;
     int asked = 0;
@@ -35,6 +36,10 @@ public:
     QString savePath(QWidget*) override {
         ++answers_.asked;
         return answers_.savePath;
+    }
+    QString saveRecordingPath(QWidget*) override {
+        ++answers_.asked;
+        return answers_.saveRecordingPath;
     }
     void showError(QWidget*, const QString& title, const QString& message) override {
         answers_.errorTitles << title;

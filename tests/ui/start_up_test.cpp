@@ -1,4 +1,4 @@
-// Start-up: the catalogue is filled once, when the window is first shown, and both timers are enabled
+// Start-up: the game starts with the window, its catalogue filled once, and both timers are enabled
 // from the start.
 #include "window_fixture.h"
 
@@ -26,8 +26,7 @@ TEST_F(StartUpTest, ShowingAgainKeepsTheCatalogueAndTheUsersChoices) {
 }
 
 TEST(StartUpTimersTest, BothTimersAreEnabledBeforeTheWindowIsShown) {
-    auto world = std::make_unique<World>();
-    Twd_main window(*world);
+    Twd_main window;
     auto* frames = window.findChild<FrameTimer*>(QStringLiteral("DXTimer1"));
     auto* brush = window.findChild<BrushTimer*>(QStringLiteral("Timer1"));
     ASSERT_NE(frames, nullptr);
@@ -37,7 +36,7 @@ TEST(StartUpTimersTest, BothTimersAreEnabledBeforeTheWindowIsShown) {
     EXPECT_TRUE(brush->isEnabled());
     EXPECT_FALSE(brush->isRunning()) << "no button is held yet";
     EXPECT_EQ(brush->interval(), 1);
-    EXPECT_EQ(world->state.count, 0) << "the catalogue waits for the first show";
+    EXPECT_EQ(window.game().session().world().state.count, 62) << "the game is ready before the first show";
 }
 
 } // namespace

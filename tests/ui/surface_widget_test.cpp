@@ -1,4 +1,4 @@
-// The drawing surface widget: memory that stays in place, pixels that show as written and opaque.
+// The drawing surface widget: the game's pixels shown as written and opaque, repainted where they changed.
 #include "ui/surface_widget.h"
 
 #include "display/turbopixels.h"
@@ -17,27 +17,33 @@
 namespace granulix::ui::testing {
 namespace {
 
-TEST(SurfaceWidgetTest, LockGrantsTheSameWholeSurfaceEveryTime) {
+// The surface shows whichever game surface it is given: the present's, or a moment of the past's.
+TEST(SurfaceWidgetTest, APresentShowsTheSourceOfTheMoment) {
     SurfaceWidget widget(425, 305);
-    SurfaceMemory first;
-    ASSERT_TRUE(widget.surface().lock(first));
-    widget.surface().unlock();
-    widget.surface().present();
-    const QImage copy = widget.presented(); // sharing the shown picture must not move the pixels
-    SurfaceMemory second;
-    ASSERT_TRUE(widget.surface().lock(second));
-    widget.surface().unlock();
-    EXPECT_EQ(first.address, second.address);
-    EXPECT_EQ(first.width, 425);
-    EXPECT_EQ(first.height, 305);
-    EXPECT_GE(first.pitch, 4 * 425);
+    widget.present();
+    EXPECT_EQ(widget.presented().pixel(3, 4), 0xFF000000u) << "no source shows black";
+    EXPECT_EQ(widget.pixel(3, 4), 0u);
+    MemorySurface present(425, 305), past(425, 305);
+    Turbopixels pixels;
+    ASSERT_TRUE(lockSurface(pixels, present));
+    putPixel(pixels, 3, 4, 0xC2B280);
+    unlockSurface(pixels);
+    widget.setSource(&present);
+    widget.present();
+    EXPECT_EQ(widget.presented().pixel(3, 4), 0xFFC2B280u);
+    widget.setSource(&past);
+    EXPECT_EQ(widget.pixel(3, 4), 0u) << "pixels are read from the source shown";
+    widget.present();
+    EXPECT_EQ(widget.presented().pixel(3, 4), 0xFF000000u);
     EXPECT_EQ(widget.size(), QSize(425, 305));
 }
 
 TEST(SurfaceWidgetTest, PixelsWrittenThroughTheLockShowOpaqueAfterPresent) {
     SurfaceWidget widget(425, 305);
+    MemorySurface source(425, 305);
+    widget.setSource(&source);
     Turbopixels pixels;
-    ASSERT_TRUE(lockSurface(pixels, widget.surface()));
+    ASSERT_TRUE(lockSurface(pixels, source));
     putPixel(pixels, 0, 0, 0xF8CD21);
     putPixel(pixels, 424, 304, 0x4358E9);
     unlockSurface(pixels);
@@ -47,7 +53,7 @@ TEST(SurfaceWidgetTest, PixelsWrittenThroughTheLockShowOpaqueAfterPresent) {
     EXPECT_EQ(widget.pixel(10, 20), 0x00D200u) << "the memory stays valid after the unlock";
     EXPECT_EQ(widget.presented().pixel(0, 0), 0xFF000000u) << "nothing shows before the present";
 
-    widget.surface().present();
+    widget.present();
     EXPECT_EQ(widget.presented().pixel(0, 0), 0xFFF8CD21u);
     EXPECT_EQ(widget.presented().pixel(424, 304), 0xFF4358E9u);
     EXPECT_EQ(widget.presented().pixel(10, 20), 0xFF00D200u);
@@ -56,11 +62,13 @@ TEST(SurfaceWidgetTest, PixelsWrittenThroughTheLockShowOpaqueAfterPresent) {
 
 TEST(SurfaceWidgetTest, RenderedIntoAnAlphaTargetThePictureStaysOpaque) {
     SurfaceWidget widget(425, 305);
+    MemorySurface source(425, 305);
+    widget.setSource(&source);
     Turbopixels pixels;
-    lockSurface(pixels, widget.surface());
+    lockSurface(pixels, source);
     putPixel(pixels, 5, 5, 0x4358E9);
     unlockSurface(pixels);
-    widget.surface().present();
+    widget.present();
 
     QImage target(425, 305, QImage::Format_ARGB32);
     target.fill(Qt::transparent);
@@ -90,8 +98,10 @@ TEST(SurfaceWidgetTest, APresentRepaintsTheRowsThatChangedAndNothingElse) {
     QTest::qWait(50); // the first exposure's paint is over
     PaintRecorder recorder;
     widget.installEventFilter(&recorder);
+    MemorySurface source(425, 305);
+    widget.setSource(&source);
     Turbopixels pixels;
-    ASSERT_TRUE(lockSurface(pixels, widget.surface()));
+    ASSERT_TRUE(lockSurface(pixels, source));
     unlockSurface(pixels);
 
     const struct {
@@ -114,7 +124,7 @@ TEST(SurfaceWidgetTest, APresentRepaintsTheRowsThatChangedAndNothingElse) {
             putPixel(pixels, p.x(), p.y(), colour);
         recorder.painted = {};
         recorder.events = 0;
-        widget.surface().present();
+        widget.present();
         if (c.repainted.isEmpty()) {
             QTest::qWait(50);
             EXPECT_EQ(recorder.events, 0) << "an unchanged frame is not repainted";

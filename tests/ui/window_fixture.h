@@ -1,4 +1,4 @@
-// A main window over a fresh World, shown, with both timers stopped so that every frame and every
+// A main window with a fresh game, shown, with both timers stopped so that every frame and every
 // brush stamp happens only when a test asks for it. Controls are found by their object names.
 #pragma once
 
@@ -21,7 +21,8 @@ namespace granulix::ui::testing {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<Twd_main>(*world);
+        window = std::make_unique<Twd_main>();
+        world = &window->gameForScenes().sessionForScenes().worldForScenes();
         control<FrameTimer>("DXTimer1")->setEnabled(false);
         control<BrushTimer>("Timer1")->setEnabled(false);
         window->show();
@@ -62,7 +63,7 @@ protected:
 
     static constexpr QPoint kParking{686, 1}; // the far end of the tool bar, where nothing reacts
 
-    std::unique_ptr<World> world = std::make_unique<World>();
+    World* world = nullptr; // the window's own, for scenes set up by hand
     std::unique_ptr<Twd_main> window;
 };
 
