@@ -195,6 +195,13 @@ std::string controlsJson() {
         {"recordingSaved", ui::kRecordingSavedText},
         {"opened", ui::kOpenedText},
         {"replaying", ui::kReplayingText},
+        {"replayHold", ui::kReplayHoldHint},
+        {"replayRealSpeed", ui::kReplayRealSpeedHint},
+        {"replayFaster", ui::kReplaySpeedHint},
+        {"replayFastest", ui::kReplayFastestHint},
+        {"replayPosition", ui::kReplayPositionText},
+        {"takeOver", ui::kTakeOverText},
+        {"takeOverHint", ui::kTakeOverHint},
         {"screenshotSaved", ui::kScreenshotSavedText},
         {"cannotSave", ui::kCannotSaveTitle},
         {"cannotOpen", ui::kCannotOpenTitle},
@@ -275,6 +282,24 @@ EMSCRIPTEN_KEEPALIVE void granulix_tick() {
 // 1 while a recording opened from a file plays the game.
 EMSCRIPTEN_KEEPALIVE int granulix_is_replaying() {
     return game->replay.active() ? 1 : 0;
+}
+// One more tick of the recording, for a replay played faster than a tick a frame: 1 when it was
+// played, 0 when there is none to play now (no replay, played out, or the past is looked at). A
+// recording played out is handed to the player by the next granulix_tick, as at real speed.
+EMSCRIPTEN_KEEPALIVE int granulix_replay_tick() {
+    if (game->showingPast || !game->replay.active()) return 0;
+    return game->replay.playTick(game->session) ? 1 : 0;
+}
+// The recording's ticks played so far, and all it holds.
+EMSCRIPTEN_KEEPALIVE double granulix_replay_played() {
+    return static_cast<double>(game->replay.played());
+}
+EMSCRIPTEN_KEEPALIVE double granulix_replay_length() {
+    return static_cast<double>(game->replay.length());
+}
+// "Převzít": the game is the player's from here, as after an input of their own.
+EMSCRIPTEN_KEEPALIVE void granulix_take_over() {
+    game->live();
 }
 
 // `count` events of the brush timer.

@@ -44,3 +44,26 @@ export function kitKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey =
   }
   return null;
 }
+
+// The replay bar's keys, heard only while a recording plays (else the browser keeps them, as before):
+// P holds the replay or lets it go on, R takes the next speed. The game's own keys (the space bar's
+// pause among them) still take the game over from the recording.
+export function replayKeyAction({ key, ctrlKey = false, metaKey = false, shiftKey = false, altKey = false }) {
+  if (ctrlKey || metaKey || shiftKey || altKey || typeof key !== 'string') return null;
+  switch (key) {
+    case 'p':
+    case 'P':
+      return 'holdReplay';
+    case 'r':
+    case 'R':
+      return 'replaySpeed';
+  }
+  return null;
+}
+
+// The help's rows for them, after the row of the key that opens a recording.
+export const kReplayHelpAfter = 'Ctrl+O';
+export const kReplayHelpRows = [
+  { keys: 'P', what: 'při přehrávání záznamu: zastavit, nebo pokračovat' },
+  { keys: 'R', what: 'při přehrávání záznamu: rychlost ×1, ×2, ×4, ×8, co nejrychleji' },
+];

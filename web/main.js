@@ -4,6 +4,7 @@ import createGranulix from './granulix.js';
 import { FrameClock } from './frame_clock.js';
 import { TouchGestures } from './touch_gestures.js';
 import { PlayerKit } from './player_kit.js';
+import { ReplayBar } from './replay_bar.js';
 import { element, picture } from './elements.js';
 
 // Cursor positions handed to the core stay within this: far beyond the grid, well inside 32 bits.
@@ -263,12 +264,16 @@ function animationFrame(now) {
   const work = clock.frame(now, module._granulix_is_painting() !== 0);
   if (work.stamps > 0) module._granulix_brush(work.stamps);
   showPicks();
-  if (work.tick) {
-    module._granulix_tick();
+  // A recording being played gives the frame as many of its ticks as the replay bar's speed asks for
+  // (drawn once); without one, the game's own frame.
+  const replayed = replayBar.play(work.tick);
+  if (replayed === null ? work.tick : replayed > 0) {
+    if (replayed === null) module._granulix_tick();
     kit.followTimeline();
     showSurface();
-    frameRate.textContent = module.UTF8ToString(module._granulix_frame_rate_label(clock.frameRate));
   }
+  if (work.tick) frameRate.textContent = module.UTF8ToString(module._granulix_frame_rate_label(clock.frameRate));
+  replayBar.show();
   requestAnimationFrame(animationFrame);
 }
 
@@ -281,14 +286,22 @@ function showAll() {
 buildToolBar();
 buildPalette();
 showPicks();
+const replayBar = new ReplayBar({
+  module,
+  texts: controls.texts,
+  view: showAll,
+  faultDialog: document.getElementById('faultDialog'),
+});
 const kit = new PlayerKit({
   module,
   controls,
   canvas,
   view: showAll,
   brushSize: (index) => brushSizeButtons[index]?.click(),
+  replayStarted: () => replayBar.start(),
 });
 kit.build();
+replayBar.build();
 fitSurface();
 window.addEventListener('resize', fitSurface);
 watchMouse();

@@ -9,7 +9,7 @@ import {
   openFieldFile,
   recordingFileBytes,
 } from './field_file.js';
-import { kKitActions, kitKeyAction } from './kit_keys.js';
+import { kKitActions, kReplayHelpAfter, kReplayHelpRows, kitKeyAction } from './kit_keys.js';
 import { element, picture } from './elements.js';
 
 // A file name for now: granulix-2026-12-18-031500 and the extension, as the window names screenshots.
@@ -37,14 +37,15 @@ function download(blob, name) {
 
 export class PlayerKit {
   // `view` shows what the World holds after an action (the surface, the picks); `brushSize(index)`
-  // presses a brush-size button.
-  constructor({ module, controls, canvas, view, brushSize }) {
+  // presses a brush-size button; `replayStarted()` is told when an opened recording starts to play.
+  constructor({ module, controls, canvas, view, brushSize, replayStarted = () => {} }) {
     this.module = module;
     this.controls = controls;
     this.texts = controls.texts;
     this.canvas = canvas;
     this.view = view;
     this.brushSize = brushSize;
+    this.replayStarted = replayStarted;
     this.fileWork = Promise.resolve(); // files are opened one after another, never two at once
     this.statusTimer = 0;
     this.status = document.getElementById('statusMessage');
@@ -108,7 +109,11 @@ export class PlayerKit {
     const title = element('h2');
     title.textContent = this.texts.helpTitle;
     const table = element('table');
-    for (const row of this.controls.help) {
+    // The window's rows, with the page's replay keys after opening.
+    const rows = [...this.controls.help];
+    const opening = rows.findIndex((row) => row.keys === kReplayHelpAfter);
+    rows.splice(opening < 0 ? rows.length : opening + 1, 0, ...kReplayHelpRows);
+    for (const row of rows) {
       const line = table.insertRow();
       const keys = element('th');
       keys.textContent = row.keys;
@@ -129,6 +134,9 @@ export class PlayerKit {
     if (this.faultDialog.open) return; // the dialog has the keys until it is closed
     const action = kitKeyAction(event);
     if (action === null) return;
+    // The space bar presses a replay bar's button that Tab has reached, rather than pause the game.
+    if (action === 'pause' && event.target instanceof Element && event.target.closest('#replayBar') !== null)
+      return;
     // The slider, when the keys move it, keeps its arrows.
     if (event.key === 'ArrowRight' && event.target instanceof HTMLInputElement && event.target.type === 'range')
       return;
@@ -221,6 +229,7 @@ export class PlayerKit {
         if (fault !== null) return this.fault(this.texts.cannotOpen, fault);
         this.view();
         const replaying = this.module._granulix_is_replaying() !== 0;
+        if (replaying) this.replayStarted();
         this.say((replaying ? this.texts.replaying : this.texts.opened).replace('%1', file.name));
       })
       .catch((error) => {

@@ -176,6 +176,20 @@ async function downloaded(act) {
 
 const paused = () => page.evaluate(() => document.getElementById('SpeedButton24').classList.contains('held'));
 
+// The replay bar's position: the recorded ticks played and all the recording holds.
+async function replayPosition() {
+  const text = await page.textContent('#replayPosition');
+  const [, played, length] = text.match(/^Záznam: (\d+) \/ (\d+)$/);
+  return { played: Number(played), length: Number(length) };
+}
+
+// The page's field held at tick `played` of `recording`, against the frame the native runner draws there.
+async function comparedWithReplayAt(recording, played) {
+  const picture = path.join(artifacts, `replay-at-${played}.png`);
+  native(`replay ${recording} ${played}\nframe ${picture}\n`);
+  return comparedWithPicture(picture);
+}
+
 before(async () => {
   await mkdir(artifacts, { recursive: true });
   server = await servePage(pageFolder);
@@ -218,6 +232,7 @@ describe('the page', () => {
     assert.equal(await page.title(), 'Granulix');
     await shot('01-loaded');
     assert.ok(server.transferred() < 1000000, `the page transferred ${server.transferred()} bytes`);
+    assert.equal(await page.isHidden('#replayBar'), true, 'the replay bar shows with no recording playing');
     assert.deepEqual(problems, []);
   });
 
@@ -607,6 +622,7 @@ describe('the page', () => {
       'stáhne soubor .granulix',
       'Ctrl+Shift+S',
       'stáhne soubor .granulix-zaznam',
+      'při přehrávání záznamu: zastavit, nebo pokračovat',
       'Zpět vrátí pole',
     ];
     for (const text of expected) assert.ok(help.includes(text), `the help lacks ${text}`);
@@ -716,6 +732,102 @@ describe('the page', () => {
     assert.equal(shownField(back.file), shownField(present.file));
     await page.keyboard.press('Escape');
     assert.equal(await page.isHidden('#timeline'), true);
+  });
+
+  it('plays a recording faster and holds it on the replay bar, each tick the runner\'s, until taken over', async () => {
+    const recording = path.join(artifacts, 'runner-long.granulix-zaznam');
+    const kLength = 6000;
+    // A basin; sand, and a cloud raining water into it; midway oil poured in and set on fire: inputs
+    // between the ticks too.
+    native(
+      `rect 20 280 400 290 1\nrect 20 180 30 280 1\nrect 390 180 400 280 1\n` +
+        `select 2\nradius 4\nmove 120 60\npress left\nbrush 20\nmove 180 70\nbrush 20\nrelease\ntick 300\n` +
+        `rain 30\nselect 7\nmove 250 40\npress right\nbrush 5\nrelease\ntick 2700\n` +
+        `rect 250 100 330 115 3\ntick 150\nselect 4\nmove 330 238\npress left\nbrush 3\nrelease\ntick 2850\n` +
+        `record ${recording}\n`,
+    );
+    const bar = page.getByRole('group', { name: 'Přehrávání záznamu' });
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+    await chooser.setFiles(recording);
+    await statusSays('Přehrává se záznam runner-long.granulix-zaznam (vlastní tah ho převezme)');
+    await bar.waitFor({ state: 'visible' });
+    const pressed = (name) => page.getByRole('button', { name, exact: true }).getAttribute('aria-pressed');
+    assert.equal(await pressed('×1'), 'true', 'a recording starts at its own speed');
+    assert.equal(await pressed('×8'), 'false');
+
+    // P holds the replay: it stands still at its tick.
+    await page.keyboard.press('p');
+    assert.equal(await pressed('Zastavit přehrávání, nebo v něm pokračovat (P)'), 'true');
+    await nextTick();
+    const start = await replayPosition();
+    const still = await surfaceHash();
+    await wait(300);
+    await nextTick();
+    assert.deepEqual(await replayPosition(), start, 'the held replay went on');
+    assert.equal(await surfaceHash(), still, 'the held replay changed the field');
+    assert.equal(start.length, kLength);
+
+    // ×8: eight ticks a frame, every one of them played.
+    await page.getByRole('button', { name: '×8', exact: true }).click();
+    await page.keyboard.press('p');
+    await until(replayPosition, (at) => at.played >= start.played + 160, 'the replay at ×8');
+    await page.keyboard.press('p');
+    await nextTick();
+    const atEight = await replayPosition();
+    await shot('17-replay-x8-held');
+    assert.equal((atEight.played - start.played) % 8, 0, `from ${start.played} to ${atEight.played} at ×8`);
+    assert.deepEqual(
+      await comparedWithReplayAt(recording, atEight.played),
+      { differing: 0, size: [kWidth, kHeight] },
+      `at tick ${atEight.played}, played at ×8, the field looks other than the runner drew it`,
+    );
+
+    // R takes the next speed, the fastest; the space bar presses the bar's button Tab has reached.
+    await page.keyboard.press('r');
+    assert.equal(await pressed('Přehrávat co nejrychleji'), 'true');
+    await page.focus('#replayHold');
+    await page.keyboard.press(' ');
+    await until(replayPosition, (at) => at.played >= atEight.played + 600, 'the replay as fast as it goes');
+    await page.keyboard.press(' ');
+    await nextTick();
+    const atMost = await replayPosition();
+    assert.ok(atMost.played < kLength, 'the replay played out before it was held');
+    await shot('18-replay-max-held');
+    assert.deepEqual(
+      await comparedWithReplayAt(recording, atMost.played),
+      { differing: 0, size: [kWidth, kHeight] },
+      `at tick ${atMost.played}, played as fast as it goes, the field looks other than the runner drew it`,
+    );
+    assert.equal(await bar.isVisible(), true, 'the space bar on the bar took the game over');
+
+    // "Převzít": the game is the player's from that tick; the bar goes, and the keys are the game's.
+    const held = await surfaceHash();
+    await page.getByRole('button', { name: 'Převzít' }).click();
+    await page.waitForSelector('#replayBar', { state: 'hidden' });
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    await until(surfaceHash, (hash) => hash !== held, 'the game going on after the take-over');
+    await shot('19-replay-taken-over');
+    if (!(await paused())) await page.keyboard.press(' ');
+    await until(paused, (held) => held, 'the pause from the space bar');
+    await nextTick();
+    const game = await downloaded(() => page.keyboard.press('Control+Shift+S'));
+    const field = await downloaded(() => page.keyboard.press('Control+s'));
+    // The page's recording: the runner's up to the take-over, then the player's own frames.
+    assert.equal(native(`replay ${game.file}\ntick\ndump\n`), shownField(field.file));
+    const frameAt = (file) => native(`replay ${file} ${atMost.played}\nframehash\n`);
+    assert.equal(frameAt(game.file), frameAt(recording));
+
+    // Opened again, the recording plays from its start at its own speed, and the game's pause key takes
+    // it over, as ever.
+    await page.setInputFiles('#fieldChooser', recording);
+    await statusSays('Přehrává se záznam runner-long.granulix-zaznam (vlastní tah ho převezme)');
+    await bar.waitFor({ state: 'visible' });
+    assert.equal(await pressed('×1'), 'true');
+    assert.equal(await pressed('Zastavit přehrávání, nebo v něm pokračovat (P)'), 'false');
+    assert.ok((await replayPosition()).played < atMost.played);
+    await page.keyboard.press(' ');
+    await page.waitForSelector('#replayBar', { state: 'hidden' });
+    assert.deepEqual(problems, []);
   });
 
   it('holds up under a drag far outside and a resize mid-stroke', async () => {

@@ -1,4 +1,5 @@
-// The page's parts that need no browser: the frame and brush rhythm, the touch gestures, the kit's keys,
+// The page's parts that need no browser: the frame and brush rhythm, the replay's pace, the touch
+// gestures, the kit's keys,
 // the unpacking of saved fields, and the texts the page writes itself, which must stay those of the window.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -7,7 +8,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { FrameClock, FrameRateMeter, kMostStampsPerFrame } from '../frame_clock.js';
 import { TouchGestures, kLongPressMs } from '../touch_gestures.js';
-import { kitKeyAction } from '../kit_keys.js';
+import { kReplayHelpRows, kitKeyAction, replayKeyAction } from '../kit_keys.js';
+import { kFastestFrameBudgetMs, kReplaySpeeds, nextReplaySpeed, playReplayFrame } from '../replay_pace.js';
 import { stampedName } from '../player_kit.js';
 import { unpackAtMost } from '../field_file.js';
 import { deflateSync } from 'node:zlib';
@@ -85,6 +87,82 @@ describe('frame clock', () => {
     assert.equal(meter.rate, 0); // no full second yet
     meter.count(1000);
     assert.equal(meter.rate, 2);
+  });
+});
+
+// A recording of `length` ticks played frame by frame, on a clock each tick moves on by `tickMs`
+// (`failsAfter`: the module stops the replay after that many ticks).
+function fakeReplay({ length = 1000, tickMs = 1, failsAfter = Infinity } = {}) {
+  const replay = { played: 0, time: 0 };
+  replay.frame = (options) =>
+    playReplayFrame({
+      left: length - replay.played,
+      now: () => replay.time,
+      playTick: () => {
+        if (replay.played >= failsAfter) return false;
+        ++replay.played;
+        replay.time += tickMs;
+        return true;
+      },
+      ...options,
+    });
+  return replay;
+}
+
+describe('replay pace', () => {
+  it('plays as many recorded ticks a frame as the speed asks, and no more than are left', () => {
+    const cases = [
+      // speed, clock ticks, held, recording: what the frame plays
+      [1, true, false, {}, 1],
+      [1, false, false, {}, 0],
+      [2, true, false, {}, 2],
+      [4, true, false, {}, 4],
+      [8, true, false, {}, 8],
+      [8, false, false, {}, 0], // between the clock's ticks
+      [8, true, true, {}, 0], // held
+      ['max', true, true, {}, 0],
+      [8, true, false, { length: 5 }, 5],
+      [8, true, false, { length: 0 }, 0],
+      ['max', true, false, { length: 0 }, 0],
+      [8, true, false, { failsAfter: 3 }, 3], // a player's input took over meanwhile
+      ['max', true, false, { failsAfter: 3, tickMs: 0.01 }, 3],
+      // As fast as the machine goes: on every animation frame, what fits the budget, at least one.
+      ['max', false, false, { tickMs: 1 }, kFastestFrameBudgetMs],
+      ['max', true, false, { tickMs: 1 }, kFastestFrameBudgetMs],
+      ['max', false, false, { tickMs: 3 }, 3], // a fourth would end at 12 ms
+      ['max', false, false, { tickMs: 5 }, 2],
+      ['max', false, false, { tickMs: 40 }, 1], // slower than the budget: still one
+      ['max', false, false, { tickMs: 0.001, length: 50 }, 50],
+    ];
+    for (const [speed, clockTicks, held, recording, expected] of cases) {
+      const replay = fakeReplay(recording);
+      const played = replay.frame({ speed, clockTicks, held });
+      const what = `speed ${speed}, clock ${clockTicks}, held ${held}, ${JSON.stringify(recording)}`;
+      assert.equal(played, expected, what);
+      assert.equal(replay.played, expected, `${what}: ticks played`);
+    }
+  });
+
+  it('plays every tick of the recording once, whatever the speeds and holds on the way', () => {
+    const replay = fakeReplay({ length: 1234, tickMs: 0.7 });
+    let frames = 0;
+    let speed = kReplaySpeeds[0];
+    while (replay.played < 1234) {
+      ++frames;
+      if (frames % 7 === 0) speed = nextReplaySpeed(speed);
+      const before = replay.played;
+      const played = replay.frame({ speed, clockTicks: frames % 2 === 0, held: frames % 11 === 0 });
+      assert.equal(replay.played - before, played);
+      assert.ok(frames < 10000, 'the replay never ends');
+    }
+    assert.equal(replay.played, 1234);
+    assert.equal(replay.frame({ speed: 'max', clockTicks: true, held: false }), 0);
+  });
+
+  it('takes the speeds in turn with R, round to ×1 after the fastest', () => {
+    const seen = [kReplaySpeeds[0]];
+    for (let i = 0; i < kReplaySpeeds.length; ++i) seen.push(nextReplaySpeed(seen.at(-1)));
+    assert.deepEqual(seen, [1, 2, 4, 8, 'max', 1]);
   });
 });
 
@@ -215,6 +293,28 @@ describe("the kit's keys", () => {
       [{}, null],
     ];
     for (const [event, action] of cases) assert.deepEqual(kitKeyAction(event), action, JSON.stringify(event));
+  });
+
+  it("of the replay bar are P and R alone, none of them the kit's, and the help names them", () => {
+    const cases = [
+      [{ key: 'p' }, 'holdReplay'],
+      [{ key: 'P' }, 'holdReplay'], // Caps Lock
+      [{ key: 'r' }, 'replaySpeed'],
+      [{ key: 'R' }, 'replaySpeed'],
+      [{ key: 'P', shiftKey: true }, null],
+      [{ key: 'p', ctrlKey: true }, null], // the browser's printing
+      [{ key: 'r', ctrlKey: true }, null], // the browser's reload
+      [{ key: 'r', metaKey: true }, null],
+      [{ key: 'p', altKey: true }, null],
+      [{ key: ' ' }, null], // the game's pause, which takes the game over
+      [{ key: 't' }, null],
+      [{}, null],
+    ];
+    for (const [event, action] of cases) {
+      assert.equal(replayKeyAction(event), action, JSON.stringify(event));
+      if (action !== null) assert.equal(kitKeyAction(event), null, `${JSON.stringify(event)} is the kit's too`);
+    }
+    assert.deepEqual(kReplayHelpRows.map((row) => row.keys), ['P', 'R']);
   });
 });
 
