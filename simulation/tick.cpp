@@ -19,7 +19,7 @@ namespace {
 // What a turn needs of the cell's material, taken when the sweep reaches the cell and kept for the
 // whole turn even if a reaction or a decay changes the material meanwhile.
 struct WorkingCopy {
-    int32_t kind;
+    Kind kind; // one of the enumerators: any other number turns as kStatic
     uint32_t color;
     const int32_t* reactionRow; // the material's row of the reaction table
     Motion motion;              // step = weight / 10, truncated toward zero
@@ -35,7 +35,7 @@ struct Sweep {
     explicit Sweep(World& w) : world(w), weights(screenedWeights(w)) {
         for (int32_t m = 0; m <= kMaxMaterial + 1; ++m) {
             const Tsur& record = w.material(m);
-            copies[m] = {record.kind, record.color, w.reactionRow(m),
+            copies[m] = {isKind(record.kind) ? record.kind : kStatic, record.color, w.reactionRow(m),
                          motionOf(record.weight / 10, record.flows != 0)};
         }
     }
@@ -62,7 +62,8 @@ struct Sweep {
         return justMove(sweep.weights, cell, x, y, self.motion);
     World& world = sweep.world;
     reactionPass(world, cell, self.reactionRow);
-    // Moving cells are tested for first, before the table of the other kinds: tick_busy −11 %.
+    // Moving cells are tested for first, before the table of the other kinds: tick_busy −11 %. No
+    // default: a kind left out is a compiler warning.
     // clang-format off
     switch (self.kind) {
     [[likely]] case kMoving:
@@ -77,8 +78,8 @@ struct Sweep {
         return explosionStep(world, x, y);
     case kRaining:
         return cloudStep(world, x, y);
-    default:
-        // A fire burns; so does a static cell that a reaction has just set on fire.
+    case kStatic: // a static cell that a reaction has just set on fire burns
+    case kBurning:
         return fireStep(world, x, y);
     }
 }

@@ -171,7 +171,7 @@ void scrambleTables(Dice& dice, World& world) {
     for (int32_t m = 0; m <= kMaxMaterial; ++m) {
         if (!dice.percent(40)) continue;
         Tsur& record = world.state.catalogue[m];
-        record.kind = dice.percent(85) ? dice.between(0, 7) : dice.wild();
+        record.kind = static_cast<Kind>(dice.percent(85) ? dice.between(0, 7) : dice.wild());
         record.weight = dice.percent(50) ? dice.between(-10010, 10010) : dice.wild();
         record.timer = dice.wild();
         record.reach = dice.wild();

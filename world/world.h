@@ -16,7 +16,7 @@ inline constexpr int32_t kMaxMaterial = 100; // material numbers run 0..100; 0 i
 inline constexpr int32_t kGridSize = 1001;   // the cell grid is 1001 x 1001, indices 0..1000
 inline constexpr int32_t kGridLast = kGridSize - 1;
 
-// Behaviour classes of a material.
+// Behaviour classes of a material. The numbers are part of saved files: never renumber them.
 enum Kind : int32_t {
     kStatic = 0,
     kMoving = 1,
@@ -26,10 +26,17 @@ enum Kind : int32_t {
     kSwapping = 5,
     kExploding = 6,
 };
+inline constexpr int32_t kLastKind = kExploding;
+
+// Whether `value` is one of Kind's enumerators. A catalogue is plain data anyone can write, so a record
+// may hold any other number; the tick turns such a material as a static one, a file may not carry it.
+inline constexpr bool isKind(int32_t value) {
+    return value >= kStatic && value <= kLastKind;
+}
 
 // One material record of the catalogue.
 struct Tsur {
-    int32_t kind = 0;
+    Kind kind = kStatic;
     int32_t timer = 0;
     int32_t weight = 0;
     uint8_t flows = 0;
@@ -44,11 +51,14 @@ struct Tsur {
     bool operator==(const Tsur&) const = default;
 };
 
+// The catalogue: a record for every material number 0..100, and the all-zero stand-in past them, see
+// World::material().
+using Catalogue = std::array<Tsur, kMaxMaterial + 2>;
+
 // The world-state record: the catalogue and how many materials it holds, and the input state that the
 // window writes and the brush and the clouds read.
 struct Tallsur {
-    std::array<Tsur, kMaxMaterial + 2>
-        catalogue{}; // the last record is the all-zero stand-in, see material()
+    Catalogue catalogue{};
     int32_t count = 0;
     int32_t selectedMaterial = 0;
     int32_t brushRadius = 0;
@@ -70,6 +80,8 @@ struct Cell {
 
 inline constexpr size_t kGridCells = size_t{kGridSize} * kGridSize;
 inline constexpr size_t kReactionRowLength = kMaxMaterial + 2;
+// R[self][neighbour], a row per self material: see World::reactions.
+using ReactionTable = std::array<int32_t, kReactionRowLength * kReactionRowLength>;
 
 // Where a material number's entry lies in the tables indexed by material (the catalogue, the rows and
 // columns of the reaction table, the tick's working copies): its own for 0..100, and the stand-in
@@ -87,7 +99,7 @@ struct World {
     // R[self][neighbour], a row per self material, written only through setReaction. One more row and
     // column than there are materials, both all zero: the row that numbers outside 0..100 react by, and
     // the column they are read from as neighbours.
-    std::array<int32_t, kReactionRowLength * kReactionRowLength> reactions{};
+    ReactionTable reactions{};
     ZeroedGrid<int32_t, kGridCells> emission;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
@@ -166,10 +178,21 @@ inline int32_t wrapDecrement(int32_t value) {
     return wrapAdd(value, -1);
 }
 
-// Catalogue operations (used at start-up).
-void registerMaterial(World& world, const std::string& name, int32_t kind, uint32_t color, int32_t timer,
+// Catalogue operations (used at start-up), on a World or on its catalogue record and reaction table alone.
+void registerMaterial(Tallsur& state, const std::string& name, int32_t kind, uint32_t color, int32_t timer,
                       int32_t weight, bool flows, int32_t burnTime, int32_t reach, int32_t product);
-void setEmission(World& world, int32_t material, int32_t emitMaterial, int32_t emitInterval);
-void setReaction(World& world, int32_t self, int32_t neighbour, int32_t result);
+void setEmission(Tallsur& state, int32_t material, int32_t emitMaterial, int32_t emitInterval);
+void setReaction(ReactionTable& reactions, int32_t self, int32_t neighbour, int32_t result);
+inline void registerMaterial(World& world, const std::string& name, int32_t kind, uint32_t color,
+                             int32_t timer, int32_t weight, bool flows, int32_t burnTime, int32_t reach,
+                             int32_t product) {
+    registerMaterial(world.state, name, kind, color, timer, weight, flows, burnTime, reach, product);
+}
+inline void setEmission(World& world, int32_t material, int32_t emitMaterial, int32_t emitInterval) {
+    setEmission(world.state, material, emitMaterial, emitInterval);
+}
+inline void setReaction(World& world, int32_t self, int32_t neighbour, int32_t result) {
+    setReaction(world.reactions, self, neighbour, result);
+}
 
 } // namespace granulix
