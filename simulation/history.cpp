@@ -1,30 +1,46 @@
 #include "simulation/history.h"
 
 #include "world/grid_planes.h"
+#include "world/rules.h"
 
 #include <algorithm>
 
 namespace granulix {
 
 // One kept state of the field: the grids as planes (whole, or as what changed from the newer neighbour
-// on the same side), the random state and the tick count. The player's tools (the picked material, the
-// brush size, the rain threshold, the pause, the cursor, the buttons held, the label) are not kept: an
-// undo gives back what happened on the field, not what the player has chosen since.
+// on the same side), the rules the field went by (an opened file brings its own), the random state and
+// the tick count. The player's tools (the picked material, the brush size, the rain threshold, the
+// pause, the cursor, the buttons held, the label) are not kept: an undo gives back what happened on the
+// field, not what the player has chosen since.
 struct UndoHistory::Entry {
     GridPlanes planes;
     bool whole = true;
+    // As bytes (world/rules.h), shared with the newer neighbour when they are the same, as they nearly
+    // always are; counted in memory() by the oldest entry that holds them.
+    std::shared_ptr<const std::vector<uint8_t>> rules;
+    bool ownsRules = true;
     uint32_t randomSeed = 0;
     uint64_t ticks = 0;
 
-    static std::unique_ptr<Entry> of(const World& world, uint64_t ticks) {
+    // The state of `world`; `newest`, when given, is the entry it will lie on.
+    static std::unique_ptr<Entry> of(const World& world, uint64_t ticks, const Entry* newest) {
         auto e = std::make_unique<Entry>();
         e->planes = codePlanes(world);
+        std::vector<uint8_t> rules = encodeRules(world);
+        if (newest != nullptr && *newest->rules == rules) {
+            e->rules = newest->rules;
+            e->ownsRules = false;
+        } else {
+            e->rules = std::make_shared<const std::vector<uint8_t>>(std::move(rules));
+        }
         e->randomSeed = world.randomSeed;
         e->ticks = ticks;
         return e;
     }
 
     void restore(World& world, uint64_t& ticksNow) const {
+        // The rules first: the planes' timers are coded against their catalogue.
+        readRules(*rules, &world);
         writePlanes(planes, world);
         world.randomSeed = randomSeed;
         ticksNow = ticks;
@@ -48,7 +64,7 @@ struct UndoHistory::Entry {
         whole = true;
     }
 
-    size_t memory() const { return sizeof(Entry) + planes.memory(); }
+    size_t memory() const { return sizeof(Entry) + planes.memory() + (ownsRules ? rules->capacity() : 0); }
 };
 
 namespace {
@@ -57,9 +73,17 @@ using Side = std::deque<std::unique_ptr<UndoHistory::Entry>>;
 
 // Puts the World as it is now on top of one side.
 void push(Side& side, const World& world, uint64_t ticks) {
-    auto entry = UndoHistory::Entry::of(world, ticks);
+    auto entry = UndoHistory::Entry::of(world, ticks, side.empty() ? nullptr : side.back().get());
     if (!side.empty()) side.back()->keepAsChangeTo(entry->planes);
     side.push_back(std::move(entry));
+}
+
+// Drops the oldest state of one side; the next one takes over the rules they shared, and counts them.
+void dropOldest(Side& side) {
+    const std::unique_ptr<UndoHistory::Entry> oldest = std::move(side.front());
+    side.pop_front();
+    if (!side.empty() && oldest->ownsRules && side.front()->rules == oldest->rules)
+        side.front()->ownsRules = true;
 }
 
 // Takes the top of one side into the World; the next one down becomes the top.
@@ -82,7 +106,7 @@ void UndoHistory::beforeAction(const World& world, uint64_t ticks) {
     push(undo_, world, ticks);
     // The oldest is kept as a change to its newer neighbour, which nothing else needs.
     while (undo_.size() > limit_)
-        undo_.pop_front();
+        dropOldest(undo_);
     keepWithinBudget();
 }
 
@@ -112,8 +136,8 @@ void UndoHistory::keepWithinBudget() {
     // The front of each side is kept as a change to its newer neighbour, which nothing else needs.
     for (Side* side : {&undo_, &redo_}) {
         while (total > byteBudget_ && side->size() > 1) {
-            total -= side->front()->memory();
-            side->pop_front();
+            dropOldest(*side);
+            total = bytes();
         }
     }
 }

@@ -14,7 +14,8 @@ namespace granulix {
 
 // The states the field was in just before each recent action, and those that undo left, for redo.
 // An undo puts the field back as it was just before the latest action: its cells and emission
-// countdowns (what has fallen and burnt since is undone too), the random state and the tick count. The
+// countdowns (what has fallen and burnt since is undone too), the rules it went by (the catalogue and
+// the reaction table, which an opened file may have brought), the random state and the tick count. The
 // player's tools stay as they are now: the picked material, the brush size, the rain threshold, the
 // pause, the cursor, the buttons held (a stroke held during an undo paints on where the cursor is, and
 // nowhere else) and the frame-rate label. Only the newest state of each side is kept whole; every other one

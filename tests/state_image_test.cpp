@@ -2,6 +2,7 @@
 // bytes that are not a good image are refused with a message naming the fault, the World untouched.
 #include "scene.h"
 #include "state_test_support.h"
+#include "world/rules.h"
 #include "world/state_image.h"
 
 #include <gtest/gtest.h>
@@ -91,15 +92,14 @@ TEST(StateImage, TheSurfacesEdgeThatNoTickDrawsComesBackAndOnlyOnASurfaceOfItsSi
     EXPECT_EQ(other.pixel(1, 1), 0x00FF00u);
 }
 
-TEST(StateImage, AnEmptyFieldIsAFewHundredBytes) {
+TEST(StateImage, AnEmptyFieldIsAFewHundredBytesBesideItsRules) {
     Scene s;
-    EXPECT_LT(encodeState(s.w()).size(), 200u);
+    EXPECT_LT(encodeState(s.w()).size(), 200u + encodeRules(s.w()).size());
 }
 
 // Where the values of the head lie in the image.
 constexpr size_t kVersionAt = 4, kWidthAt = 8, kPausedAt = 32, kRightButtonAt = 34, kPrefixAt = 35,
-                 kSelectedAt = 40, kBrushAt = 44, kRainAt = 48, kCatalogueAt = 52, kSizesAt = 60,
-                 kEdgeAt = 88;
+                 kSelectedAt = 40, kBrushAt = 44, kRainAt = 48, kSizesAt = 60, kEdgeAt = 88;
 
 void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -119,7 +119,7 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
         {"wrong magic", [](auto& b) { b[3] = 'X'; }, nullptr, "chybí značka GXST"},
         {"cut in the version", [](auto& b) { b.resize(6); }, nullptr, "končí předčasně, po 6 bajtech"},
         {"cut in the head", [](auto& b) { b.resize(40); }, nullptr, "končí předčasně, po 40 bajtech"},
-        {"newer version", [](auto& b) { putU32(b, kVersionAt, 2); }, nullptr, "novější verze"},
+        {"newer version", [](auto& b) { putU32(b, kVersionAt, 3); }, nullptr, "novější verze"},
         {"version 0", [](auto& b) { putU32(b, kVersionAt, 0); }, nullptr, "neznámá verze stavu 0"},
         {"absurd width", [](auto& b) { putU32(b, kWidthAt, 4000000000u); }, nullptr,
          "rozměry 4000000000 × 1001"},
@@ -131,7 +131,6 @@ TEST(StateImage, BadBytesAreRefusedWithTheirFaultAndTheWorldUntouched) {
         {"brush -1", [](auto& b) { putU32(b, kBrushAt, 0xFFFFFFFFu); }, nullptr,
          "velikost štětce -1 je mimo rozsah 0..36"},
         {"rain 51", [](auto& b) { putU32(b, kRainAt, 51); }, nullptr, "padavost 51 je mimo rozsah 0..50"},
-        {"other materials", [](auto& b) { b[kCatalogueAt] ^= 1; }, nullptr, "patří k jiným materiálům"},
         {"an edge wider than the grid", [](auto& b) { putU32(b, kEdgeAt, 1002); }, nullptr,
          "okraj plochy má rozměry 1002 × 0"},
         {"an edge cut short",

@@ -167,6 +167,18 @@ constexpr ReactionRow kReactions[] = {
 static_assert(std::size(kMaterials) == kLastBuiltInMaterial);
 static_assert(std::size(kReactions) == 46);
 
+// Each material, then its emission, then the rules whose self it is: the registration order.
+void registerBuiltIns(Tallsur& state, ReactionTable& reactions) {
+    for (int32_t number = 1; number <= static_cast<int32_t>(std::size(kMaterials)); ++number) {
+        const MaterialRow& row = kMaterials[number - 1];
+        registerMaterial(state, row.name, row.kind, makeColor(row.red, row.green, row.blue), row.timer,
+                         row.weight, row.flows, row.burnTime, row.reach, row.product);
+        if (row.emitMaterial != 0) setEmission(state, number, row.emitMaterial, row.emitInterval);
+        for (const ReactionRow& rule : kReactions)
+            if (rule.self == number) setReaction(reactions, rule.self, rule.neighbour, rule.result);
+    }
+}
+
 } // namespace
 
 void startUp(World& world) {
@@ -174,16 +186,13 @@ void startUp(World& world) {
     world.state.brushRadius = 1;
     world.state.selectedMaterial = kWall;
     world.state.painting = 0;
+    registerBuiltIns(world.state, world.reactions);
+}
 
-    // Each material, then its emission, then the rules whose self it is: the registration order.
-    for (int32_t number = 1; number <= static_cast<int32_t>(std::size(kMaterials)); ++number) {
-        const MaterialRow& row = kMaterials[number - 1];
-        registerMaterial(world, row.name, row.kind, makeColor(row.red, row.green, row.blue), row.timer,
-                         row.weight, row.flows, row.burnTime, row.reach, row.product);
-        if (row.emitMaterial != 0) setEmission(world, number, row.emitMaterial, row.emitInterval);
-        for (const ReactionRow& rule : kReactions)
-            if (rule.self == number) setReaction(world, rule.self, rule.neighbour, rule.result);
-    }
+std::unique_ptr<BuiltInRules> builtInRules() {
+    auto rules = std::make_unique<BuiltInRules>();
+    registerBuiltIns(rules->state, rules->reactions);
+    return rules;
 }
 
 } // namespace granulix

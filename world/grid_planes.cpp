@@ -94,9 +94,9 @@ std::string cellName(uint64_t index) {
 
 } // namespace
 
-uint64_t catalogueMark(const World& world) {
+uint64_t catalogueMark(const Catalogue& catalogue) {
     uint64_t hash = 14695981039346656037ull; // FNV-1a over the timers, four bytes each
-    for (const Tsur& record : world.state.catalogue)
+    for (const Tsur& record : catalogue)
         for (int shift = 0; shift < 32; shift += 8) {
             hash ^= (bits(record.timer) >> shift) & 0xFFu;
             hash *= 1099511628211ull;

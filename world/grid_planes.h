@@ -6,7 +6,7 @@
 // A timer is coded as its difference from the catalogue's for the cell's material: most cells hold
 // just that, and the plane shrinks to long runs of 0 (a reach, which stays with its place when the
 // material moves on, is not). Planes are therefore read with
-// the catalogue they were made with (see catalogueMark).
+// the catalogue they were made with: a state image carries it (world/rules.h).
 #pragma once
 
 #include "world/world.h"
@@ -57,8 +57,8 @@ inline void writePlanes(const GridPlanes& planes, World& world) {
 }
 
 // A mark of what the coding takes from the catalogue (every material's timer): planes are
-// read only into a World whose mark is the same.
-uint64_t catalogueMark(const World& world);
+// read only into a World whose mark is the same. State images of version 1 carry it.
+uint64_t catalogueMark(const Catalogue& catalogue);
 
 // Whether coded planes are well formed and every value is one its field may hold: a material,
 // product or burning material in 0..100, a moved mark of 0 or 1, and exactly one value for every

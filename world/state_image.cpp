@@ -1,10 +1,13 @@
 #include "world/state_image.h"
 
+#include "world/catalogue.h"
 #include "world/czech_count.h"
 #include "world/grid_planes.h"
 #include "world/rings.h"
+#include "world/rules.h"
 
 #include <cstring>
+#include <memory>
 
 namespace granulix {
 
@@ -64,18 +67,25 @@ private:
     size_t at_ = 0;
 };
 
-// Everything before the planes: magic, version, grid size, then these values and the plane sizes.
+// Everything before the planes: magic, version, grid size, then these values and the plane sizes; and
+// where the rules lie, in an image that carries them.
 struct Head {
+    uint32_t version = 0;
     uint64_t ticks = 0;
     int32_t mouseX = 0, mouseY = 0;
     uint8_t paused = 0, painting = 0, rightButton = 0, prefix = 0;
     uint32_t randomSeed = 0;
     int32_t selectedMaterial = 0, brushRadius = 0, rainThreshold = 0;
-    uint64_t catalogue = 0;
+    uint64_t catalogue = 0;  // version 1: the mark of the catalogue it was made with
+    uint64_t rulesBytes = 0; // from version 2 on: the length of the rules that follow the planes
     std::array<uint32_t, kPlaneCount> sizes{};
     uint32_t edgeWidth = 0, edgeHeight = 0;
     std::span<const uint8_t> edge; // the first row's pixels, then the first column's below it
+    std::span<const uint8_t> rules;
 };
+
+// The oldest version read: one that carries no rules and goes on by the built-in ones.
+constexpr uint32_t kVersionWithoutRules = 1;
 
 // How many pixels the first row and column of a surface of this size hold together.
 uint64_t edgePixels(uint64_t width, uint64_t height) {
@@ -98,8 +108,7 @@ std::string outOfRange(const char* what, int64_t value, int64_t low, int64_t hig
 }
 
 // Reads and checks everything; empty, or the fault.
-std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
-                  std::span<const uint8_t>& planes) {
+std::string parse(std::span<const uint8_t> bytes, Head& h, std::span<const uint8_t>& planes) {
     Reader r(bytes);
     if (!r.has(sizeof kMagic) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return "nejde o uložený stav pole (chybí značka GXST na začátku)";
@@ -109,7 +118,8 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
     if (version > kStateImageVersion)
         return "stav uložila novější verze Granulixu (verze stavu " + std::to_string(version) +
                ", tato umí nejvýše " + std::to_string(kStateImageVersion) + ")";
-    if (version != kStateImageVersion) return "neznámá verze stavu " + std::to_string(version);
+    if (version < kVersionWithoutRules) return "neznámá verze stavu " + std::to_string(version);
+    h.version = version;
     if (!r.has(kHeadBytes - 8))
         return "data končí předčasně, po " + std::to_string(bytes.size()) + " bajtech";
     const uint32_t width = r.u32(), height = r.u32();
@@ -127,7 +137,7 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
     h.selectedMaterial = r.i32();
     h.brushRadius = r.i32();
     h.rainThreshold = r.i32();
-    h.catalogue = r.u64();
+    (version == kVersionWithoutRules ? h.catalogue : h.rulesBytes) = r.u64();
     uint64_t planeBytes = 0;
     for (uint32_t& size : h.sizes) {
         size = r.u32();
@@ -144,7 +154,9 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
     if (h.brushRadius < 0 || h.brushRadius > kLargestBrushRing)
         return outOfRange("velikost štětce", h.brushRadius, 0, kLargestBrushRing);
     if (h.rainThreshold < 0 || h.rainThreshold > 50) return outOfRange("padavost", h.rainThreshold, 0, 50);
-    if (h.catalogue != catalogueMark(world))
+    // An image without rules was made with the built-in catalogue of its day: it is read only while that
+    // gives the same timers.
+    if (version == kVersionWithoutRules && h.catalogue != catalogueMark(builtInRules()->state.catalogue))
         return "stav patří k jiným materiálům, než má tento Granulix (jiné časovače)";
     if (h.edgeWidth > kGridSize || h.edgeHeight > kGridSize)
         return "okraj plochy má rozměry " + std::to_string(h.edgeWidth) + " × " +
@@ -157,22 +169,26 @@ std::string parse(std::span<const uint8_t> bytes, const World& world, Head& h,
     for (size_t at = 3; at < h.edge.size(); at += 4)
         if (h.edge[at] != 0) return "okraj plochy: pixel " + std::to_string(at / 4) + " není barva 0xRRGGBB";
     const uint64_t left = bytes.size() - r.at();
-    if (planeBytes > left)
-        return "data končí předčasně: vrstvy mají mít " + bytesText(planeBytes) + ", zbývá " +
+    if (h.rulesBytes > left || planeBytes > left - h.rulesBytes)
+        return "data končí předčasně: vrstvy " + std::string(h.rulesBytes > 0 ? "a pravidla " : "") +
+               "mají mít " + bytesText(planeBytes + std::min(h.rulesBytes, left)) + ", zbývá " +
                std::to_string(left);
-    if (const uint64_t extra = left - planeBytes; extra > 0)
+    if (const uint64_t extra = left - planeBytes - h.rulesBytes; extra > 0)
         return "za daty stavu " + std::string(formFor(extra, "je", "jsou", "je")) + " " +
                countText(extra, "nadbytečný bajt", "nadbytečné bajty", "nadbytečných bajtů");
     planes = r.take(static_cast<size_t>(planeBytes));
-    return checkPlanes(planes, h.sizes);
+    h.rules = r.take(static_cast<size_t>(h.rulesBytes));
+    if (std::string fault = checkPlanes(planes, h.sizes); !fault.empty()) return fault;
+    return version == kVersionWithoutRules ? std::string() : readRules(h.rules);
 }
 
 } // namespace
 
 std::vector<uint8_t> encodeState(const World& world, uint64_t ticks, DrawingSurface* surface) {
     const GridPlanes planes = codePlanes(world);
+    const std::vector<uint8_t> rules = encodeRules(world);
     std::vector<uint8_t> out;
-    out.reserve(kHeadBytes + planes.bytes.size());
+    out.reserve(kHeadBytes + 4 * (kGridSize + kGridSize) + planes.bytes.size() + rules.size());
     Writer w(out);
     const Tallsur& s = world.state;
     w.bytes(kMagic, sizeof kMagic);
@@ -191,7 +207,7 @@ std::vector<uint8_t> encodeState(const World& world, uint64_t ticks, DrawingSurf
     w.i32(s.selectedMaterial);
     w.i32(s.brushRadius);
     w.i32(s.rainThreshold);
-    w.u64(catalogueMark(world));
+    w.u64(rules.size());
     for (const uint32_t size : planes.sizes)
         w.u32(size);
     SurfaceMemory m;
@@ -211,21 +227,32 @@ std::vector<uint8_t> encodeState(const World& world, uint64_t ticks, DrawingSurf
     }
     if (locked) surface->unlock();
     w.bytes(planes.bytes.data(), planes.bytes.size());
+    // After the planes, so that the head and the planes lie where they lie in an image without rules.
+    w.bytes(rules.data(), rules.size());
     return out;
 }
 
-std::string checkState(std::span<const uint8_t> bytes, const World& world) {
+std::string checkState(std::span<const uint8_t> bytes, const World&) {
     Head h;
     std::span<const uint8_t> planes;
-    return parse(bytes, world, h, planes);
+    return parse(bytes, h, planes);
 }
 
 std::string decodeState(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
                         DrawingSurface* surface) {
     Head h;
     std::span<const uint8_t> planes;
-    if (std::string fault = parse(bytes, world, h, planes); !fault.empty()) return fault;
-    // Everything is checked: only now is the World written.
+    if (std::string fault = parse(bytes, h, planes); !fault.empty()) return fault;
+    // Everything is checked: only now is the World written. The rules first: the timers of the planes
+    // are coded against their catalogue.
+    if (h.version == kVersionWithoutRules) {
+        const std::unique_ptr<BuiltInRules> builtIn = builtInRules();
+        world.state.catalogue = builtIn->state.catalogue;
+        world.state.count = builtIn->state.count;
+        world.reactions = builtIn->reactions;
+    } else {
+        readRules(h.rules, &world);
+    }
     writePlanes(planes, h.sizes, world);
     Tallsur& s = world.state;
     world.mouseX = h.mouseX;
