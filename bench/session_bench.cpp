@@ -5,6 +5,7 @@
 #include "session/replay.h"
 #include "session/session.h"
 #include "world/materials.h"
+#include "world/rules.h"
 #include "world/state_image.h"
 
 #include <benchmark/benchmark.h>
@@ -138,7 +139,23 @@ void replay_speed(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
 }
 
+// What the rules add to every keyframe (world/rules.h): their bytes and the time to write them, beside
+// the busy field's whole state image.
+void keyframe_rules(benchmark::State& state) {
+    const auto busy = busyWorld();
+    const World& world = *busy;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> rules = encodeRules(world);
+        bytes = rules.size();
+        benchmark::DoNotOptimize(rules.data());
+    }
+    state.counters["rules_bytes"] = static_cast<double>(bytes);
+    state.counters["busy_image_bytes"] = static_cast<double>(encodeState(world).size());
+}
+
 BENCHMARK(session_busy)->Arg(0)->Arg(1)->ArgName("recording");
+BENCHMARK(keyframe_rules);
 BENCHMARK(timeline_seek)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(recording_minute)
     ->Arg(0)
