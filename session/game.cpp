@@ -38,6 +38,10 @@ void Game::frame(uint64_t replayTicks) {
     }
 }
 
+bool Game::playReplayTick() {
+    return !showingPast_ && replay_.active() && replay_.playTick(session_);
+}
+
 void Game::brush(uint64_t events) {
     if (!replay_.active()) session_.brush(events);
 }

@@ -30,6 +30,10 @@ public:
     // is looked at, nothing (the present waits); else the session's frame. A replay played out hands
     // the game to the player.
     void frame(uint64_t replayTicks = 1);
+    // One more tick of the replay, for one played faster than a tick a frame: false when there is none
+    // to play now (no replay, played out, or the past is looked at). A replay played out is handed to
+    // the player by the next frame().
+    bool playReplayTick();
     // The brush timer: while a replay plays, its own brush events paint.
     void brush(uint64_t events = 1);
     // The pointer at (x, y); the read-out's new text, or nullptr where it keeps its text. While a replay

@@ -1,8 +1,7 @@
-// The page's side of the module: plain C functions over one World, one drawing surface and the window's
+// The page's side of the module: plain C functions over one Game (session/game.h) and the window's
 // palette and tool bar tables. The page turns its events into these calls and shows the surface from the
 // module's memory; it knows nothing of how sand falls.
-#include "session/replay.h"
-#include "session/session.h"
+#include "session/game.h"
 #include "simulation/input.h"
 #include "simulation/tick.h"
 #include "tools/field_frame.h"
@@ -28,37 +27,9 @@
 namespace granulix::web {
 namespace {
 
-struct Game {
-    Session session;
-    // A recording being played back, from an opened file: it drives the game until it ends or the
-    // player gives an input of their own, which takes over from there.
-    Replay replay;
-    // Where the pointer was last while the replay had the cursor: the player's stroke starts there.
-    bool pointerMoved = false;
-    int32_t pointerX = 0, pointerY = 0;
-    // The timeline: a moment of the past played again into a quiet session of its own (made the first
-    // time), shown in place of the present, which waits meanwhile.
-    std::unique_ptr<Session> past;
-    bool showingPast = false;
-
-    // The player's own input: a replay stops, and the cursor comes to the pointer; a game looked at in
-    // the past goes on from there, as an action to undo.
-    Session& live() {
-        if (replay.active()) stopReplay();
-        if (showingPast) {
-            session.rewindTo(*past);
-            showingPast = false;
-        }
-        return session;
-    }
-
-    // The game is the player's from here: the recording's stroke, if one is held, ends (recorded, so a
-    // replay of this game does the same), and the cursor comes to the pointer.
-    void stopReplay() {
-        replay.takeOver();
-        if (session.isPainting()) session.release();
-        if (pointerMoved) session.move(pointerX, pointerY);
-    }
+// The page's one game, and what passes between the module and the page.
+struct Page {
+    Game game;
     // The surface as the canvas takes it: R, G, B, A bytes, opaque.
     std::vector<uint8_t> shown =
         std::vector<uint8_t>(size_t{kWindowSurfaceWidth} * size_t{kWindowSurfaceHeight} * 4);
@@ -74,7 +45,7 @@ struct Game {
     std::string fault;
 };
 
-std::unique_ptr<Game> game;
+std::unique_ptr<Page> page;
 
 // A picture of the window's resources (":/pictures/x.svg") as the page's file beside it.
 std::string pagePicture(const char* resource) {
@@ -237,23 +208,23 @@ std::string controlsJson() {
 // A fault for the page: the text, kept until the next one, or null when there is none.
 const char* reported(std::string fault) {
     if (fault.empty()) return nullptr;
-    game->fault = std::move(fault);
-    return game->fault.c_str();
+    page->fault = std::move(fault);
+    return page->fault.c_str();
 }
 
 } // namespace
 } // namespace granulix::web
 
-using granulix::web::game;
+using granulix::web::page;
 using granulix::web::reported;
 
 extern "C" {
 
 // Builds the World as the window's first show does. 0 when there is no memory for it.
 EMSCRIPTEN_KEEPALIVE int granulix_start() {
-    if (game) return 1;
-    game.reset(new (std::nothrow) granulix::web::Game);
-    return game ? 1 : 0;
+    if (page) return 1;
+    page.reset(new (std::nothrow) granulix::web::Page);
+    return page ? 1 : 0;
 }
 
 // The palette and tool bar as JSON (UTF-8, NUL-terminated, valid for the module's life).
@@ -271,49 +242,42 @@ EMSCRIPTEN_KEEPALIVE int granulix_surface_height() {
 
 // One frame of the simulation.
 EMSCRIPTEN_KEEPALIVE void granulix_tick() {
-    if (game->showingPast) return; // the present waits while the past is looked at
-    if (game->replay.active()) {
-        if (game->replay.playTick(game->session)) return;
-        game->stopReplay(); // played out: the game goes on as the player's
-    }
-    game->session.frame();
+    page->game.frame();
 }
 
 // 1 while a recording opened from a file plays the game.
 EMSCRIPTEN_KEEPALIVE int granulix_is_replaying() {
-    return game->replay.active() ? 1 : 0;
+    return page->game.replaying() ? 1 : 0;
 }
 // One more tick of the recording, for a replay played faster than a tick a frame: 1 when it was
 // played, 0 when there is none to play now (no replay, played out, or the past is looked at). A
 // recording played out is handed to the player by the next granulix_tick, as at real speed.
 EMSCRIPTEN_KEEPALIVE int granulix_replay_tick() {
-    if (game->showingPast || !game->replay.active()) return 0;
-    return game->replay.playTick(game->session) ? 1 : 0;
+    return page->game.playReplayTick() ? 1 : 0;
 }
 // The recording's ticks played so far, and all it holds.
 EMSCRIPTEN_KEEPALIVE double granulix_replay_played() {
-    return static_cast<double>(game->replay.played());
+    return static_cast<double>(page->game.replay().played());
 }
 EMSCRIPTEN_KEEPALIVE double granulix_replay_length() {
-    return static_cast<double>(game->replay.length());
+    return static_cast<double>(page->game.replay().length());
 }
 // "Převzít": the game is the player's from here, as after an input of their own.
 EMSCRIPTEN_KEEPALIVE void granulix_take_over() {
-    game->live();
+    page->game.live();
 }
 
 // `count` events of the brush timer.
 EMSCRIPTEN_KEEPALIVE void granulix_brush(int count) {
     // While a recording plays, its own brush events paint.
-    if (count > 0 && !game->replay.active()) game->session.brush(static_cast<uint64_t>(count));
+    if (count > 0) page->game.brush(static_cast<uint64_t>(count));
 }
 
 // The surface as R, G, B, A bytes, width x height, rows from the top; the address stays the same for the
 // module's life, the bytes are those of the last call.
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_shown_pixels() {
-    const granulix::MemorySurface& surface =
-        game->showingPast ? game->past->surface() : game->session.surface();
-    uint8_t* to = game->shown.data();
+    const granulix::MemorySurface& surface = page->game.shownSurface();
+    uint8_t* to = page->shown.data();
     for (int32_t y = 0; y < surface.height(); ++y) {
         const uint8_t* from = surface.bytes() + static_cast<size_t>(y) * static_cast<size_t>(surface.pitch());
         // Each pixel is 0x00RRGGBB stored least significant byte first: B, G, R, 0.
@@ -324,141 +288,130 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_shown_pixels() {
             to[3] = 0xFF;
         }
     }
-    return game->shown.data();
+    return page->shown.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void granulix_select(int material) {
-    game->live().select(material);
+    page->game.live().select(material);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_radius(int radius) {
-    game->live().setRadius(radius);
+    page->game.live().setRadius(radius);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_toggle_pause() {
-    game->live().togglePause();
+    page->game.live().togglePause();
 }
 EMSCRIPTEN_KEEPALIVE void granulix_rain(int threshold) {
-    game->live().setRain(threshold);
+    page->game.live().setRain(threshold);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_click_label() {
-    game->live().clickLabel();
+    page->game.live().clickLabel();
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_down(int rightButton) {
-    game->live().press(rightButton != 0);
+    page->game.live().press(rightButton != 0);
 }
 EMSCRIPTEN_KEEPALIVE void granulix_mouse_up() {
-    if (!game->replay.active()) game->session.release(); // the recording's strokes are its own
+    page->game.release();
 }
 // The cursor at (x, y) on the surface; the read-out's new text, or null where it keeps its text.
 EMSCRIPTEN_KEEPALIVE const char* granulix_mouse_move(int x, int y) {
-    if (game->replay.active()) {
-        // The recording moves the cursor; the read-out still names what is under the pointer.
-        game->pointerMoved = true;
-        game->pointerX = x;
-        game->pointerY = y;
-        const std::string* name = granulix::readOutAt(game->session.world(), x, y);
-        return name != nullptr ? name->c_str() : nullptr;
-    }
-    const std::string* name = game->session.move(x, y);
+    // While a recording plays, it moves the cursor; the read-out still names what is under the pointer.
+    const std::string* name = page->game.move(x, y);
     return name != nullptr ? name->c_str() : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_is_painting() {
-    return game->session.isPainting() ? 1 : 0;
+    return page->game.session().isPainting() ? 1 : 0;
 }
 // The material picked now, however it was picked: the page marks its button from this.
 EMSCRIPTEN_KEEPALIVE int granulix_selected() {
-    return game->session.world().state.selectedMaterial;
+    return page->game.session().world().state.selectedMaterial;
 }
 // The brush radius and the rain threshold the World holds now: an opened file changes them too.
 EMSCRIPTEN_KEEPALIVE int granulix_brush_radius() {
-    return game->session.world().state.brushRadius;
+    return page->game.session().world().state.brushRadius;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_rain_threshold() {
-    return game->session.world().state.rainThreshold;
+    return page->game.session().world().state.rainThreshold;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_is_paused() {
-    return game->session.isPaused() ? 1 : 0;
+    return page->game.session().isPaused() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* granulix_frame_rate_label(int framesPerSecond) {
-    game->label = granulix::frameRateLabel(game->session.world(), framesPerSecond);
-    return game->label.c_str();
+    page->label = granulix::frameRateLabel(page->game.session().world(), framesPerSecond);
+    return page->label.c_str();
 }
 
 // The timeline: the earliest tick the recording can show exactly, and the present one.
 EMSCRIPTEN_KEEPALIVE double granulix_timeline_first() {
-    return static_cast<double>(game->session.earliest());
+    return static_cast<double>(page->game.session().earliest());
 }
 EMSCRIPTEN_KEEPALIVE double granulix_timeline_last() {
-    return static_cast<double>(game->session.position());
+    return static_cast<double>(page->game.session().position());
 }
 // Shows the game as it was at tick `position` (the present from the last tick on); 0 when that moment
 // is no longer kept.
 EMSCRIPTEN_KEEPALIVE int granulix_timeline_show(double position) {
-    if (!(position >= 0) || position >= static_cast<double>(game->session.position())) {
-        game->showingPast = false;
+    if (!(position >= 0)) {
+        page->game.showPresent();
         return 1;
     }
-    if (!game->past)
-        game->past = std::make_unique<granulix::Session>(
-            granulix::Session::Quiet{}, granulix::kWindowSurfaceWidth, granulix::kWindowSurfaceHeight);
-    game->showingPast = game->session.showAt(static_cast<uint64_t>(position), *game->past);
-    return game->showingPast ? 1 : 0;
+    return page->game.showAt(static_cast<uint64_t>(position)) ? 1 : 0;
 }
 // 1 while a moment of the past is shown.
 EMSCRIPTEN_KEEPALIVE int granulix_timeline_showing_past() {
-    return game->showingPast ? 1 : 0;
+    return page->game.showingPast() ? 1 : 0;
 }
 // Back to the present, as it was.
 EMSCRIPTEN_KEEPALIVE void granulix_timeline_present() {
-    game->showingPast = false;
+    page->game.showPresent();
 }
 
 // The player's kit. Undo and redo give 0 when there is nothing to undo or redo; a step gives 0, and does
 // nothing, unless the simulation is paused.
 EMSCRIPTEN_KEEPALIVE int granulix_undo() {
-    return game->live().undo() ? 1 : 0;
+    return page->game.live().undo() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int granulix_redo() {
-    return game->live().redo() ? 1 : 0;
+    return page->game.live().redo() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void granulix_clear() {
-    game->live().clear();
+    page->game.live().clear();
 }
 EMSCRIPTEN_KEEPALIVE int granulix_step() {
-    return game->live().step() ? 1 : 0;
+    return page->game.live().step() ? 1 : 0;
 }
 
 // Saving: the state image to pack (its length from granulix_outbox_length), then the header for the
 // packed stream's length. Both stay where they are until the next call of either.
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_save_state() {
-    game->outbox = game->session.saveState();
-    return game->outbox.data();
+    page->outbox = page->game.saveShown();
+    return page->outbox.data();
 }
 // The recording of the game so far, to pack the same way (its header with `recording` 1).
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_save_recording() {
-    game->outbox = game->session.recording().encode();
-    return game->outbox.data();
+    page->outbox = page->game.session().recording().encode();
+    return page->outbox.data();
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* granulix_field_header(double stateBytes, double packedBytes,
                                                           int recording) {
-    game->outbox = granulix::tools::fieldFileHeader(
+    page->outbox = granulix::tools::fieldFileHeader(
         static_cast<uint64_t>(stateBytes), static_cast<uint64_t>(packedBytes),
         recording != 0 ? granulix::tools::kRecordingFileVersion : granulix::tools::kFieldFileVersion);
-    return game->outbox.data();
+    return page->outbox.data();
 }
 EMSCRIPTEN_KEEPALIVE int granulix_outbox_length() {
-    return static_cast<int>(game->outbox.size());
+    return static_cast<int>(page->outbox.size());
 }
 
 // Opening: room for `length` bytes for the page to write into; null when a file that long is not read at
 // all, or there is no memory for it.
 EMSCRIPTEN_KEEPALIVE uint8_t* granulix_inbox(double length) {
     if (!(length >= 0 && length <= static_cast<double>(granulix::tools::kMaxFieldFileBytes))) return nullptr;
-    game->inbox.reset(); // the old room goes first, so that a big file does not need both
-    game->inboxLength = 0;
-    game->inbox.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(static_cast<size_t>(length), 1))));
-    if (!game->inbox) return nullptr;
-    game->inboxLength = static_cast<size_t>(length);
-    return game->inbox.get();
+    page->inbox.reset(); // the old room goes first, so that a big file does not need both
+    page->inboxLength = 0;
+    page->inbox.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(static_cast<size_t>(length), 1))));
+    if (!page->inbox) return nullptr;
+    page->inboxLength = static_cast<size_t>(length);
+    return page->inbox.get();
 }
 // What is wrong with a file `length` bytes long before it is read; null when it may be read.
 EMSCRIPTEN_KEEPALIVE const char* granulix_file_size_fault(double length) {
@@ -476,34 +429,28 @@ EMSCRIPTEN_KEEPALIVE const char* granulix_cannot_save(const char* name, const ch
 // The whole file is in the inbox: null when its header is good (granulix_state_length then gives the
 // length to unpack to, after granulix_header_bytes), else what is wrong with the file.
 EMSCRIPTEN_KEEPALIVE const char* granulix_open_header() {
-    return reported(granulix::tools::readFieldFileHeader(game->inboxBytes(), game->opening));
+    return reported(granulix::tools::readFieldFileHeader(page->inboxBytes(), page->opening));
 }
 EMSCRIPTEN_KEEPALIVE int granulix_header_bytes() {
     return static_cast<int>(granulix::tools::kFieldHeaderBytes);
 }
 EMSCRIPTEN_KEEPALIVE double granulix_state_length() {
-    return static_cast<double>(game->opening.stateBytes);
+    return static_cast<double>(page->opening.stateBytes);
 }
 // The unpacked state is in the inbox (one byte more than the header gives, when the stream went on
 // beyond it): null when the field is opened, as an action to undo, or the recording starts to play,
 // else what is wrong with the file; a bad file changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* granulix_open_state() {
-    if (std::string fault = granulix::tools::unpackedLengthFault(game->inboxLength, game->opening.stateBytes);
+    if (std::string fault = granulix::tools::unpackedLengthFault(page->inboxLength, page->opening.stateBytes);
         !fault.empty())
         return reported(std::move(fault));
-    if (game->opening.version == granulix::tools::kRecordingFileVersion) {
-        granulix::Replay replay;
-        if (std::string fault = replay.open(game->inboxBytes(), game->session); !fault.empty())
-            return reported("je poškozený: " + fault);
-        game->replay = std::move(replay);
-        game->pointerMoved = false;
-        game->showingPast = false;
-        return nullptr;
-    }
-    // A bad field changes nothing: not even a replay or a moment of the past is gone on from.
-    if (std::string fault = granulix::checkState(game->inboxBytes(), game->session.world()); !fault.empty())
+    granulix::Game& game = page->game;
+    const bool recording = page->opening.version == granulix::tools::kRecordingFileVersion;
+    if (std::string fault =
+            recording ? game.openRecording(page->inboxBytes()) : game.openField(page->inboxBytes());
+        !fault.empty())
         return reported("je poškozený: " + fault);
-    return reported(granulix::tools::openFieldState(game->inboxBytes(), game->live()));
+    return nullptr;
 }
 
 } // extern "C"
