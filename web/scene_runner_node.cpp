@@ -1,9 +1,11 @@
 // The scene player under node (Emscripten, NODERAWFS): plays a scene script as granulix-sim does, with
 // the same player, so dumps, frame hashes, faults and exit statuses are the native tool's own. Only frames
 // differ: Emscripten has no libpng, so `frame NAME` writes the surface's pixels to NAME as a binary PPM
-// ("P6", 8-bit RGB), which the tests compare pixel for pixel with the native tool's PNG.
+// ("P6", 8-bit RGB), which the tests compare pixel for pixel with the native tool's PNG. Saved fields and
+// recordings are the native tool's files, packed by node's zlib (node_packing.cpp).
 //
 // usage: node granulix-sim-node.js [SCRIPT]
+#include "tools/field_file.h"
 #include "tools/message_text.h"
 #include "tools/replaced_file.h"
 #include "tools/runner_command_line.h"
@@ -16,7 +18,9 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,8 +99,14 @@ int runScriptFile(const std::string& path, ScriptOptions options) {
     script.clear();
     PpmFrameFiles frames;
     options.frames = &frames;
+    // The script's own file is one a save must never replace.
+    const int scriptFile = fromStdin ? -1 : ::open(path.c_str(), O_RDONLY);
+    FieldFiles fields(scriptFile);
+    options.fields = &fields;
     SceneRunner runner(options);
-    return runner.run(script, std::cout, std::cerr, name);
+    const int status = runner.run(script, std::cout, std::cerr, name);
+    if (scriptFile >= 0) ::close(scriptFile);
+    return status;
 }
 
 } // namespace

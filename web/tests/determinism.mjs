@@ -157,6 +157,13 @@ function play(command, args, script, folder) {
   };
 }
 
+// Writes `text` as a script in `folder`, named so that the folder's listing leaves it out.
+function writeScene(folder, text) {
+  const script = path.join(folder, '.reopen.scene');
+  writeFileSync(script, text);
+  return script;
+}
+
 // `more` looks further at the two folders before they go.
 function compare(name, text, status = 0, more = () => {}) {
   const work = mkdtempSync(path.join(os.tmpdir(), 'granulix-determinism-'));
@@ -170,7 +177,7 @@ function compare(name, text, status = 0, more = () => {}) {
     assert.equal(native.status, status, `native granulix-sim on ${name}: ${native.stderr}`);
     assert.ok(native.stdoutBytes > 0, `${name} printed nothing`);
     assert.deepEqual(wasm, native);
-    for (const frame of native.files)
+    for (const frame of native.files.filter((name) => name.endsWith('.png')))
       assertSameFrame(frame, decodePng(readFileSync(path.join(nativeDir, frame))),
                       decodePpm(readFileSync(path.join(wasmDir, frame))));
     more(nativeDir, wasmDir);
@@ -198,6 +205,19 @@ describe('wasm granulix-sim plays as the native one', () => {
     it(`crowded scene ${seed}`, () => compare(`crowded-${seed}`, crowdedScene(seed, 6)));
 
   it('a faulty script', () => compare('faulty', 'tick 2\nframehash\nrain 51\ntick\n', 2));
+
+  // Saved fields and recordings: the wasm runner's files are the native one's, and each opens the other's.
+  it('saved fields and recordings', () => {
+    const scene = `${crowdedScene(7, 2)}\nsave f.granulix\nrecord r.granulix-zaznam\ntick 4\nload f.granulix\n` +
+                  'framehash\ndump\nreplay r.granulix-zaznam 3\nframehash\ntick 2\ndump\n';
+    compare('files', scene, 0, (nativeDir, wasmDir) => {
+      const reopen = 'load f.granulix\ntick 3\ndump\nreplay r.granulix-zaznam\nframehash\ndump\n';
+      const own = play(nativeSim, [], writeScene(nativeDir, reopen), nativeDir);
+      const others = play(nativeSim, [], writeScene(wasmDir, reopen), wasmDir);
+      assert.equal(own.status, 0, own.stderr);
+      assert.deepEqual(others, own);
+    });
+  });
 });
 
 describe('frames are compared pixel for pixel', () => {
