@@ -1,7 +1,9 @@
 // One game session: undo gives back the field and not the player's tools, every game is recorded, a
 // recording replays tick for tick, and any kept moment can be shown again and gone on from.
+#include "session/game.h"
 #include "session/replay.h"
 #include "session/session.h"
+#include "world/catalogue.h"
 #include "world/grid_planes.h"
 #include "world/materials.h"
 #include "world/state_image.h"
@@ -357,6 +359,126 @@ TEST(Session, ABadRecordingIsRefusedAndTheGameStaysAsItWas) {
     Replay replay;
     const std::string fault = replay.open(busy.recording().encode(), target);
     EXPECT_NE(fault.find("po 0. tiku víc než 100000 událostí štětce"), std::string::npos) << fault;
+}
+
+} // namespace
+} // namespace granulix
+
+namespace granulix {
+namespace {
+
+// A Game as a front end drives it: the replay of an opened recording, held, played faster, taken over;
+// the timeline's past shown while the present waits, and gone on from by the player's own input.
+std::vector<uint8_t> recordedGame(std::map<uint64_t, Moment>* seen = nullptr) {
+    Session live;
+    playAGame(live, seen);
+    return live.recording().encode();
+}
+
+TEST(Game, AReplayPlaysTheSameTicksAtEverySpeedAndHeld) {
+    std::map<uint64_t, Moment> seen;
+    const std::vector<uint8_t> bytes = recordedGame(&seen);
+    Game game;
+    ASSERT_EQ(game.openRecording(bytes), "");
+    ASSERT_TRUE(game.replaying());
+    // Frames of 1, 0 (held), 2, 4, 8 ticks and one tick at a time, as the speeds ask for.
+    uint64_t played = 0;
+    for (const uint64_t ticks : {1, 0, 0, 2, 4, 8, 8, 1}) {
+        game.frame(ticks);
+        played += ticks;
+        ASSERT_EQ(game.replay().played(), played);
+        ASSERT_EQ(momentOf(game.session()), seen.at(played)) << "after " << played << " ticks";
+    }
+    while (game.playReplayTick()) {
+    }
+    EXPECT_TRUE(game.replay().finished());
+    EXPECT_TRUE(game.replaying()) << "played out, it waits for the next frame to hand the game over";
+    game.frame();
+    EXPECT_FALSE(game.replaying());
+}
+
+// The player's own input takes over where the replay is: the recording's stroke ends, and the cursor
+// comes to where the pointer went while the replay moved it.
+TEST(Game, ThePlayersInputTakesAReplayOverWithThePointerWhereItIs) {
+    Game game;
+    ASSERT_EQ(game.openRecording(recordedGame()), "");
+    for (int i = 0; i < 10; ++i) // into the first stroke
+        game.frame();
+    ASSERT_TRUE(game.session().isPainting());
+    game.move(300, 250);
+    EXPECT_NE(game.session().world().mouseX, 300) << "the recording has the cursor";
+    game.brush(50);
+    game.release();
+    EXPECT_TRUE(game.session().isPainting()) << "the recording's stroke is its own";
+    const uint64_t played = game.replay().played();
+
+    game.live().select(kWall);
+    EXPECT_FALSE(game.replaying());
+    EXPECT_FALSE(game.session().isPainting());
+    EXPECT_EQ(game.session().world().mouseX, 300);
+    EXPECT_EQ(game.session().world().mouseY, 250);
+    EXPECT_EQ(game.session().position(), played);
+}
+
+TEST(Game, ThePastIsShownWhileThePresentWaitsAndGoneOnFromAsAnAction) {
+    std::map<uint64_t, Moment> seen;
+    Game game;
+    ASSERT_EQ(game.openRecording(recordedGame(&seen)), "");
+    while (game.playReplayTick()) {
+    }
+    game.takeOver();
+    const uint64_t present = game.session().position();
+    const Field now = fieldOf(game.session());
+
+    ASSERT_TRUE(game.showAt(60));
+    EXPECT_TRUE(game.showingPast());
+    EXPECT_EQ(pixelsOf(game.shownSurface()), seen.at(60).pixels);
+    game.frame();
+    game.brush(10);
+    EXPECT_EQ(game.session().position(), present) << "the present waits";
+    // A save keeps the moment shown.
+    World saved;
+    startUp(saved);
+    ASSERT_EQ(decodeState(game.saveShown(), saved), "");
+    EXPECT_EQ(encodeState(saved, 0), encodeState(game.shownWorld(), 0));
+
+    game.live().setRadius(4);
+    EXPECT_FALSE(game.showingPast());
+    EXPECT_EQ(codePlanes(game.session().world()).bytes, codePlanes(game.shownWorld()).bytes);
+    World expected;
+    startUp(expected);
+    uint64_t ticks = 0;
+    ASSERT_EQ(decodeState(seen.at(60).state, expected, &ticks), "");
+    EXPECT_EQ(codePlanes(game.session().world()).bytes, codePlanes(expected).bytes);
+    EXPECT_EQ(game.session().ticks(), ticks);
+    ASSERT_TRUE(game.live().undo());
+    EXPECT_EQ(fieldOf(game.session()), now) << "undo brings the present back";
+    EXPECT_EQ(game.session().world().state.brushRadius, 4) << "and leaves the tools as they are";
+
+    EXPECT_TRUE(game.showAt(game.session().position())) << "the present itself";
+    EXPECT_FALSE(game.showingPast());
+}
+
+// A bad file changes nothing: not the replay playing, not the moment of the past looked at.
+TEST(Game, ABadFileLeavesTheReplayAndThePastAsTheyWere) {
+    const std::vector<uint8_t> bytes = recordedGame();
+    Game game;
+    ASSERT_EQ(game.openRecording(bytes), "");
+    game.frame(30);
+    const Moment before = momentOf(game.session());
+    std::vector<uint8_t> damaged = bytes;
+    damaged.resize(damaged.size() / 2);
+    EXPECT_NE(game.openRecording(damaged), "");
+    EXPECT_NE(game.openField(std::vector<uint8_t>{1, 2, 3}), "");
+    EXPECT_TRUE(game.replaying());
+    EXPECT_EQ(game.replay().played(), 30u);
+    EXPECT_EQ(momentOf(game.session()), before);
+
+    game.takeOver();
+    game.frame(); // a tick past the replay, so that the recording reaches back to its first keyframe
+    ASSERT_TRUE(game.showAt(10));
+    EXPECT_NE(game.openField(std::vector<uint8_t>{1, 2, 3}), "");
+    EXPECT_TRUE(game.showingPast());
 }
 
 } // namespace
