@@ -1,8 +1,8 @@
 #!/bin/sh
-# `cmake --install` into a fresh prefix puts the program, its menu entry, its icon and the type of saved
-# fields where the freedesktop.org standards look for them, and each is well formed: the entry by
-# desktop-file-validate when it is installed, the type by update-mime-database, which must map
-# *.granulix and a file's magic to it.
+# `cmake --install` into a fresh prefix puts the program, its menu entry, its icon and the types of saved
+# fields and recordings where the freedesktop.org standards look for them, and each is well formed: the
+# entry by desktop-file-validate when it is installed, the types by update-mime-database, which must map
+# *.granulix and *.granulix-zaznam, and a file's magic, to theirs.
 # Usage: install_test.sh <build directory>
 set -eu
 
@@ -23,7 +23,8 @@ done
 DESKTOP="$PREFIX/share/applications/granulix.desktop"
 grep -qx 'Exec=granulix %f' "$DESKTOP" || fail "the entry does not start granulix with the file"
 grep -qx 'Icon=granulix' "$DESKTOP" || fail "the entry does not name the installed icon"
-grep -qx 'MimeType=application/x-granulix;' "$DESKTOP" || fail "the entry does not open saved fields"
+grep -qx 'MimeType=application/x-granulix;application/x-granulix-recording;' "$DESKTOP" ||
+    fail "the entry does not open saved fields and recordings"
 grep -qx 'Comment\[cs\]=Padající písek a živly' "$DESKTOP" || fail "the entry has no Czech comment"
 if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$DESKTOP" || fail "desktop-file-validate refuses the entry"
@@ -37,7 +38,10 @@ if command -v update-mime-database >/dev/null 2>&1; then
     update-mime-database "$PREFIX/share/mime" >"$PREFIX/mime.log" 2>&1 || { cat "$PREFIX/mime.log"; fail "update-mime-database refuses the type"; }
     grep -q '^50:application/x-granulix:\*\.granulix$' "$PREFIX/share/mime/globs2" ||
         fail "*.granulix is not application/x-granulix: $(cat "$PREFIX/share/mime/globs2")"
-    grep -q 'application/x-granulix' "$PREFIX/share/mime/magic" || fail "the type has no magic"
+    grep -q '^50:application/x-granulix-recording:\*\.granulix-zaznam$' "$PREFIX/share/mime/globs2" ||
+        fail "*.granulix-zaznam is not application/x-granulix-recording: $(cat "$PREFIX/share/mime/globs2")"
+    grep -q 'application/x-granulix]' "$PREFIX/share/mime/magic" || fail "the field type has no magic"
+    grep -q 'application/x-granulix-recording]' "$PREFIX/share/mime/magic" || fail "the recording type has no magic"
 else
     echo "note: update-mime-database is not installed; the type was not compiled"
 fi
