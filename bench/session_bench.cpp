@@ -141,7 +141,7 @@ void replay_speed(benchmark::State& state) {
 
 // What the rules add to every keyframe (world/rules.h): their bytes and the time to write them, beside
 // the busy field's whole state image.
-void keyframe_rules(benchmark::State& state) {
+void session_keyframe_rules(benchmark::State& state) {
     const auto busy = busyWorld();
     const World& world = *busy;
     size_t bytes = 0;
@@ -155,7 +155,7 @@ void keyframe_rules(benchmark::State& state) {
 }
 
 BENCHMARK(session_busy)->Arg(0)->Arg(1)->ArgName("recording");
-BENCHMARK(keyframe_rules);
+BENCHMARK(session_keyframe_rules);
 BENCHMARK(timeline_seek)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(recording_minute)
     ->Arg(0)
