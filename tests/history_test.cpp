@@ -5,7 +5,6 @@
 #include "scene.h"
 #include "simulation/history.h"
 #include "simulation/input.h"
-#include "simulation/undoable_actions.h"
 #include "state_test_support.h"
 #include "world/grid_planes.h"
 #include "world/state_image.h"
@@ -446,37 +445,6 @@ TEST(UndoHistory, UndoWithNothingKeptLeavesTheWorld) {
     EXPECT_FALSE(history.undo(s.w()));
     EXPECT_FALSE(history.redo(s.w()));
     EXPECT_TRUE(sameField(s.w(), *before));
-}
-
-// What the front ends record: a stroke is one action however many buttons it holds, a step is taken
-// (and recorded) only while paused, and a clear is one action.
-TEST(PlayerKit, TheUndoableActionsRecordTheWorldOnceEach) {
-    Scene s;
-    s.fill(50, 50, 80, 60, 2);
-    UndoHistory history;
-    pressAsAction(s.w(), history, false);
-    pressAsAction(s.w(), history, true); // the second button goes on with the stroke
-    EXPECT_EQ(history.size(), 1u);
-    mouseUp(s.w());
-    pressAsAction(s.w(), history, true);
-    mouseUp(s.w());
-    EXPECT_EQ(history.size(), 2u);
-
-    const auto running = copyOf(s.w());
-    EXPECT_FALSE(stepAsAction(s.w(), history, s.surface, s.pixels));
-    EXPECT_EQ(history.size(), 2u);
-    EXPECT_TRUE(sameField(s.w(), *running));
-
-    togglePause(s.w());
-    const auto paused = copyOf(s.w());
-    ASSERT_TRUE(stepAsAction(s.w(), history, s.surface, s.pixels));
-    EXPECT_FALSE(sameField(s.w(), *paused)) << "the sand did not fall one step";
-    clearAsAction(s.w(), history);
-    EXPECT_EQ(s.material(50, 60), 0);
-    EXPECT_EQ(history.size(), 4u);
-    ASSERT_TRUE(history.undo(s.w()));
-    ASSERT_TRUE(history.undo(s.w()));
-    EXPECT_TRUE(sameField(s.w(), *paused));
 }
 
 TEST(PlayerKit, StepOnceRunsExactlyOneTickAndStaysPaused) {

@@ -143,6 +143,36 @@ TEST(Session, UndoGivesBackTheFieldAndLeavesTheToolsAsTheyAre) {
     EXPECT_EQ(s.world().randomSeed, expected.randomSeed);
 }
 
+// What the history keeps: a stroke is one action however many buttons it holds, a step is taken (and
+// kept) only while paused, and a clear is one action.
+TEST(Session, EachActionIsKeptOnceForUndo) {
+    Session s;
+    s.stampRect(50, 50, 80, 60, kSand);
+    s.press(false);
+    s.press(true); // the second button goes on with the stroke
+    EXPECT_EQ(s.history().size(), 1u);
+    s.release();
+    s.press(true);
+    s.release();
+    EXPECT_EQ(s.history().size(), 2u);
+
+    const Field running = fieldOf(s);
+    EXPECT_FALSE(s.step());
+    EXPECT_EQ(s.history().size(), 2u);
+    EXPECT_EQ(fieldOf(s), running);
+
+    s.togglePause();
+    const Field paused = fieldOf(s);
+    ASSERT_TRUE(s.step());
+    EXPECT_NE(fieldOf(s).planes, paused.planes) << "the sand did not fall one step";
+    s.clear();
+    EXPECT_EQ(s.world().cell(50, 60).material, 0);
+    EXPECT_EQ(s.history().size(), 4u);
+    ASSERT_TRUE(s.undo());
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(fieldOf(s), paused);
+}
+
 TEST(Session, AnUndoDuringAStrokeLeavesNoStampWhereTheStrokeBegan) {
     Session s;
     s.select(kWall);
