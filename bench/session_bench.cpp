@@ -110,6 +110,29 @@ void timeline_seek(benchmark::State& state) {
     state.counters["kept_minutes"] = static_cast<double>(span) / kTicksPerMinute;
 }
 
+// The timeline dragged forward over the last ten minutes of busy play, a second's ticks a step: each
+// moment goes on from the one shown before it, unless a keyframe lies between them.
+void timeline_drag(benchmark::State& state) {
+    static std::unique_ptr<PlayedSession> played;
+    if (!played) played = std::make_unique<PlayedSession>(10);
+    const Session& session = *played->session;
+    Session view(Session::Quiet{}, kSurfaceWidth, kSurfaceHeight);
+    const uint64_t first = session.earliest();
+    const uint64_t span = session.position() - first;
+    const uint64_t step = kTicksPerMinute / 60;
+    std::vector<double> seconds;
+    uint64_t spot = 0;
+    for (auto _ : state) {
+        spot = (spot + step) % (span + 1);
+        const auto began = std::chrono::steady_clock::now();
+        if (!session.showAt(first + spot, view)) state.SkipWithError("a kept moment could not be shown");
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["worst_ms"] = seconds.empty() ? 0 : seconds.back() * 1e3;
+    state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1e3;
+}
+
 // A minute of busy play, painting a third of the time or all of it: what a recording of it weighs as a
 // file's contents (the first state and the inputs, keyframes left out), per minute.
 void recording_minute(benchmark::State& state) {
@@ -157,6 +180,7 @@ void session_keyframe_rules(benchmark::State& state) {
 BENCHMARK(session_busy)->Arg(0)->Arg(1)->ArgName("recording");
 BENCHMARK(session_keyframe_rules);
 BENCHMARK(timeline_seek)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(timeline_drag)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(recording_minute)
     ->Arg(0)
     ->Arg(1)

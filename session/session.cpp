@@ -302,6 +302,8 @@ std::string Session::restart(std::span<const uint8_t> keyframe, uint64_t positio
     decodeState(keyframe, *world_, &ticks_, &surface_);
     history_.clear();
     position_ = position;
+    playedFrom_ = {};
+    ++begun_;
     if (records_) recording_.begin(std::vector<uint8_t>(keyframe.begin(), keyframe.end()), position);
     return {};
 }
@@ -315,6 +317,8 @@ void Session::reset() {
     std::fill_n(surface_.bytes(), static_cast<size_t>(surface_.pitch()) * surface_.height(), uint8_t{0});
     ticks_ = 0;
     position_ = 0;
+    playedFrom_ = {};
+    ++begun_;
     history_.clear();
     if (records_) recording_.begin(startKeyframe_, 0);
 }
@@ -328,9 +332,26 @@ uint64_t Session::earliest() const {
 bool Session::showAt(uint64_t position, Session& view) const {
     if (position < earliest() || position > position_) return false;
     const Recording::Stretch* stretch = recording_.stretchFor(position);
-    if (stretch == nullptr || !view.restart(stretch->keyframe, stretch->first).empty()) return false;
+    if (stretch == nullptr) return false;
+    const PlayedFrom from{this, begun_, stretch->first, stretch->keyframe.data()};
     InputReader reader(stretch->items);
     RecordedInput input;
+    if (view.playedFrom_ == from && view.position() <= position) {
+        // Past what the view has played already: every input up to the tick that follows its moment.
+        for (uint64_t at = stretch->first;;) {
+            const InputReader before = reader;
+            if (!reader.next(input)) return reader.fault().empty() && view.position() == position;
+            const bool tick = input.kind == Input::kTick || input.kind == Input::kStep;
+            if (tick && at == view.position()) {
+                reader = before;
+                break;
+            }
+            if (tick) ++at;
+        }
+    } else {
+        if (!view.restart(stretch->keyframe, stretch->first).empty()) return false;
+        view.playedFrom_ = from;
+    }
     for (;;) {
         if (!reader.next(input)) return reader.fault().empty(); // the stretch ends at `position`
         const bool tick = input.kind == Input::kTick || input.kind == Input::kStep;

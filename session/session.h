@@ -107,6 +107,8 @@ public:
     // (a Quiet session of the same size) from the keyframe before it. False when the recording no
     // longer holds that position.
     uint64_t earliest() const;
+    // A view that shows an earlier moment of the same stretch goes on from there, rather than from the
+    // keyframe: dragging the timeline forward costs only the ticks between.
     bool showAt(uint64_t position, Session& view) const;
     // Goes on from the game `view` shows, as an action to undo: the field (cells, emission countdowns,
     // random state, tick count) becomes the view's, the player's tools stay as they are.
@@ -119,6 +121,16 @@ private:
     void beforeAction();
     std::string restoreField(Input kind, std::span<const uint8_t> image);
 
+    // Which keyframe a view's moment was played from (its position and bytes): a later moment played
+    // from the same one can go on from the view. Cleared whenever the game starts anew.
+    struct PlayedFrom {
+        const Session* game = nullptr;
+        uint64_t begun = 0; // the game's recording as it was begun that many times
+        uint64_t first = 0;
+        const uint8_t* keyframe = nullptr;
+        bool operator==(const PlayedFrom&) const = default;
+    };
+
     std::unique_ptr<World> world_;
     std::unique_ptr<World> pristine_; // a World after start-up, made at the first reset
     std::vector<uint8_t> startKeyframe_;
@@ -129,6 +141,8 @@ private:
     uint64_t ticks_ = 0;
     uint64_t position_ = 0;
     bool records_ = true;
+    uint64_t begun_ = 0; // times the recording has begun anew
+    PlayedFrom playedFrom_;
 };
 
 } // namespace granulix

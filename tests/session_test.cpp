@@ -251,9 +251,17 @@ TEST(Session, AnyKeptMomentIsShownExactlyAndCanBeGoneOnFrom) {
     playAGame(live, &seen);
     ASSERT_GT(live.recording().stretches().size(), 5u);
     Session view(Session::Quiet{}, kWindowSurfaceWidth, kWindowSurfaceHeight);
+    // Forward, as a drag goes on from the moment shown, and back, from a keyframe each time.
     for (const auto& [position, moment] : seen) {
         ASSERT_TRUE(live.showAt(position, view)) << position;
         ASSERT_EQ(momentOf(view), moment) << "at tick " << position;
+    }
+    std::vector<uint64_t> backwards;
+    for (const auto& [position, moment] : seen)
+        if (position % 7 == 0) backwards.insert(backwards.begin(), position);
+    for (const uint64_t position : backwards) {
+        ASSERT_TRUE(live.showAt(position, view)) << position;
+        ASSERT_EQ(momentOf(view), seen.at(position)) << "back at tick " << position;
     }
     EXPECT_FALSE(live.showAt(live.position() + 1, view));
 

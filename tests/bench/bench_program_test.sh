@@ -15,7 +15,7 @@ check "listing: the undo history's and saved field's benchmarks" \
     "field_open field_save history_100_strokes/iterations:3 history_redo history_undo" \
     "$(grep -E '^(history|field)_' "$work/list" | sort | xargs)"
 check "listing: the game session's benchmarks" \
-    "recording_minute/continuously:0/iterations:1 recording_minute/continuously:1/iterations:1 replay_speed/iterations:2 session_busy/recording:0 session_busy/recording:1 session_keyframe_rules timeline_seek/10/iterations:200 timeline_seek/60/iterations:200" \
+    "recording_minute/continuously:0/iterations:1 recording_minute/continuously:1/iterations:1 replay_speed/iterations:2 session_busy/recording:0 session_busy/recording:1 session_keyframe_rules timeline_drag/iterations:200 timeline_seek/10/iterations:200 timeline_seek/60/iterations:200" \
     "$(grep -E '^(session|timeline|recording|replay)_' "$work/list" | sort | xargs)"
 
 # The names and CPU times of the JSON's results, one "name cpu_time time_unit" per line.
