@@ -19,6 +19,9 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <span>
+#include <string_view>
+
 namespace granulix::ui {
 
 namespace {
@@ -35,34 +38,74 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QList<QKey
     return keys;
 }
 
+// The platform's standard command of an action, whose keys the window adds to the table's.
+QKeySequence::StandardKey standardKeyOf(KitAction action) {
+    switch (action) {
+    case KitAction::Clear:
+        return QKeySequence::Delete;
+    case KitAction::Undo:
+        return QKeySequence::Undo;
+    case KitAction::Redo:
+        return QKeySequence::Redo;
+    case KitAction::Save:
+        return QKeySequence::Save;
+    case KitAction::Open:
+        return QKeySequence::Open;
+    case KitAction::Help:
+        return QKeySequence::HelpContents;
+    case KitAction::Quit:
+        return QKeySequence::Quit;
+    default:
+        return QKeySequence::UnknownKey;
+    }
+}
+
 } // namespace
+
+QKeySequence windowKey(const KitKey& key) {
+    static constexpr struct {
+        const char* name;
+        Qt::Key key;
+    } kNamed[] = {
+        {"Delete", Qt::Key_Delete}, {"ArrowRight", Qt::Key_Right}, {"Escape", Qt::Key_Escape},
+        {"F1", Qt::Key_F1},         {"F12", Qt::Key_F12},
+    };
+    const std::string_view name = key.name;
+    int code = Qt::Key_unknown;
+    if (name.size() == 1)
+        code = QChar::toUpper(static_cast<char32_t>(static_cast<unsigned char>(name[0]))); // Qt::Key_A is 'A'
+    for (const auto& named : kNamed)
+        if (name == named.name) code = named.key;
+    if (code == Qt::Key_unknown) return {};
+    if ((key.modifiers & kCtrl) != 0) code |= Qt::CTRL;
+    if ((key.modifiers & kShift) != 0) code |= Qt::SHIFT;
+    return QKeySequence(code);
+}
+
+QList<QKeySequence> windowKeys(const KitActionRow& row) {
+    QList<QKeySequence> keys;
+    for (const KitKey& key : keysOf(row))
+        keys << windowKey(key);
+    const QKeySequence::StandardKey standard = standardKeyOf(row.action);
+    return standard == QKeySequence::UnknownKey ? keys : standardKeys(standard, keys);
+}
 
 Twd_main::~Twd_main() = default;
 
 void Twd_main::buildShortcuts() {
-    addShortcut("pauseAction", {QKeySequence(Qt::Key_Space)}, [this] { pauseKey(); });
-    addShortcut("stepAction", {QKeySequence(Qt::Key_Period), QKeySequence(Qt::Key_Right)},
-                [this] { stepAction(); });
-    addShortcut("clearAction", standardKeys(QKeySequence::Delete), [this] { clearAction(); });
-    addShortcut("undoAction", standardKeys(QKeySequence::Undo), [this] { undoAction(); });
-    addShortcut("redoAction",
-                standardKeys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                                  QKeySequence(Qt::CTRL | Qt::Key_Y)}),
-                [this] { redoAction(); });
-    addShortcut("saveAction", standardKeys(QKeySequence::Save), [this] { saveAction(); });
-    addShortcut("openAction", standardKeys(QKeySequence::Open), [this] { openAction(); });
-    addShortcut("saveRecordingAction", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-                [this] { saveRecordingAction(); });
-    addShortcut("timelineAction", {QKeySequence(Qt::Key_T)}, [this] { timelineAction(); });
-    addShortcut("screenshotAction", {QKeySequence(Qt::Key_F12)}, [this] { screenshotAction(); });
-    addShortcut("helpAction", standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
-                [this] { helpAction(); });
-    addShortcut("quitAction", standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
-                [this] { close(); });
-    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7};
-    for (int index = 0; index < static_cast<int>(brushSizeRows().size()); ++index) {
-        const QByteArray name = "brushSizeAction" + QByteArray::number(index + 1);
-        addShortcut(name.constData(), {QKeySequence(digits[index])}, [this, index] { brushSizeKey(index); });
+    for (const KitActionRow& row : kitActionRows()) {
+        if ((row.frontEnds & kInWindow) == 0) continue;
+        if (row.action != KitAction::BrushSize) {
+            addShortcut(row.windowAction, windowKeys(row), [this, &row] { kitKey(row.action); });
+            continue;
+        }
+        // One action for each size, as its own key.
+        const std::span<const KitKey> keys = keysOf(row);
+        for (int index = 0; index < static_cast<int>(keys.size()); ++index) {
+            const QByteArray name = row.windowAction + QByteArray::number(index + 1);
+            addShortcut(name.constData(), {windowKey(keys[static_cast<size_t>(index)])},
+                        [this, &row, index] { kitKey(row.action, index); });
+        }
     }
 }
 
@@ -79,6 +122,12 @@ QAction* Twd_main::addShortcut(const char* name, const QList<QKeySequence>& keys
 }
 
 void Twd_main::kitClick(KitAction action) {
+    kitKey(action);
+}
+
+void Twd_main::kitKey(KitAction action, int index) {
+    // A replay's keys are heard only while a recording plays; they do not take the game over.
+    if (onlyWhileReplaying(action) && !game_->replaying()) return;
     switch (action) {
     case KitAction::Undo:
         return undoAction();
@@ -96,6 +145,23 @@ void Twd_main::kitClick(KitAction action) {
         return screenshotAction();
     case KitAction::Help:
         return helpAction();
+    case KitAction::Pause:
+        return pauseKey();
+    case KitAction::BrushSize:
+        return brushSizeKey(index);
+    case KitAction::SaveRecording:
+        return saveRecordingAction();
+    case KitAction::Timeline:
+        return timelineAction();
+    case KitAction::ReplayHold:
+        return replayHoldAction();
+    case KitAction::ReplaySpeed:
+        return replayNextSpeedAction();
+    case KitAction::Quit:
+        close();
+        return;
+    case KitAction::CloseHelp:
+        return; // the page's own
     }
 }
 

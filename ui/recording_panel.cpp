@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace granulix::ui {
 
@@ -80,12 +81,12 @@ void Twd_main::buildRecordingPanel() {
     recordingPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     recordingPanel_->setGeometry(kRecordingPanelPlace);
 
-    QToolButton* timeline =
-        panelButton(recordingPanel_, "timelineButton", {8, 8}, ":/pictures/tool_timeline.svg", kTimelineHint);
-    connect(timeline, &QToolButton::clicked, this, &Twd_main::timelineAction);
-    QToolButton* save = panelButton(recordingPanel_, "saveRecordingButton", {56, 8},
-                                    ":/pictures/tool_save_recording.svg", kSaveRecordingHint);
-    connect(save, &QToolButton::clicked, this, &Twd_main::saveRecordingAction);
+    for (const KitActionRow& row : kitActionRows()) {
+        if (row.button.place != KitButtonPlace::RecordingPanel) continue;
+        QToolButton* button = panelButton(recordingPanel_, row.button.objectName, {row.button.left, 8},
+                                          row.button.picture, row.button.hint);
+        connect(button, &QToolButton::clicked, this, [this, &row] { kitClick(row.action); });
+    }
 
     replayPosition_ = new QLabel(recordingPanel_);
     replayPosition_->setObjectName(QStringLiteral("replayPosition"));
@@ -185,6 +186,14 @@ void Twd_main::replaySpeedAction(int ticksPerFrame) {
     replayTicksPerFrame_ = ticksPerFrame;
     replayHeld_ = false;
     followReplay();
+}
+
+void Twd_main::replayNextSpeedAction() {
+    const auto* row = std::ranges::find(kReplaySpeeds, replayTicksPerFrame_, &ReplaySpeedRow::ticksPerFrame);
+    const auto* next = row == std::end(kReplaySpeeds) || row + 1 == std::end(kReplaySpeeds)
+                           ? std::begin(kReplaySpeeds)
+                           : row + 1;
+    replaySpeedAction(next->ticksPerFrame);
 }
 
 void Twd_main::takeOverAction() {

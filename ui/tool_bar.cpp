@@ -1,5 +1,8 @@
 #include "ui/tool_bar.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace granulix::ui {
 
 namespace {
@@ -18,27 +21,13 @@ constexpr BrushSizeRow kBrushSizes[] = {
     {"ToolButton10",  183,  Button, ":/pictures/tool_size_32.svg", 32,     "Štětec 32"},
 };
 
+// The last two part the kit's buttons (kit_actions.cpp) into their groups: the field's history and its
+// steps, its files and picture, and help. The last button ends 13 pixels short of the window's right edge.
 constexpr SeparatorRow kSeparators[] = {
     {"ToolButton2",     25},
     {"ToolButton5",    450},
     {"kitSeparator1",  558},
     {"kitSeparator2",  641},
-};
-
-using enum KitAction;
-
-// Right of the frame-rate read-out's separator, in three groups: the field's history and its steps, its
-// files and picture, and help. The last button ends 13 pixels short of the window's right edge.
-constexpr KitButtonRow kKitButtons[] = {
-    // button              left  picture                            hint                          action
-    {"undoButton",        458, ":/pictures/tool_undo.svg",       "Zpět (Ctrl+Z)",                Undo},
-    {"redoButton",        483, ":/pictures/tool_redo.svg",       "Znovu (Ctrl+Shift+Z)",         Redo},
-    {"clearButton",       508, ":/pictures/tool_clear.svg",      "Vyčistit pole (Delete)",       Clear},
-    {"stepButton",        533, ":/pictures/tool_step.svg",       "Jeden krok při pauze (.)",     Step},
-    {"saveButton",        566, ":/pictures/tool_save.svg",       "Uložit pole (Ctrl+S)",         Save},
-    {"openButton",        591, ":/pictures/tool_open.svg",       "Otevřít pole (Ctrl+O)",        Open},
-    {"screenshotButton",  616, ":/pictures/tool_screenshot.svg", "Snímek obrazovky (F12)",       Screenshot},
-    {"helpButton",        649, ":/pictures/tool_help.svg",       "Nápověda (F1)",                Help},
 };
 // clang-format on
 
@@ -51,7 +40,17 @@ std::span<const SeparatorRow> toolBarSeparators() {
     return kSeparators;
 }
 std::span<const KitButtonRow> kitButtonRows() {
-    return kKitButtons;
+    static const std::vector<KitButtonRow> rows = [] {
+        std::vector<KitButtonRow> buttons;
+        for (const KitActionRow& row : kitActionRows())
+            if (row.button.place == KitButtonPlace::ToolBar)
+                buttons.push_back({row.button.objectName, row.button.left, row.button.picture,
+                                   row.button.hint, row.action});
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const KitButtonRow& a, const KitButtonRow& b) { return a.left < b.left; });
+        return buttons;
+    }();
+    return rows;
 }
 
 } // namespace granulix::ui

@@ -2,6 +2,8 @@
 // separators, the two read-outs and the kit's buttons, each at its left edge.
 #pragma once
 
+#include "ui/kit_actions.h"
+
 #include <cstdint>
 #include <span>
 
@@ -21,18 +23,8 @@ struct BrushSizeRow {
     const char* hint;
 };
 
-// The player's kit in the right part of the tool bar: what a button does, and the key that does the same.
-enum class KitAction {
-    Undo,
-    Redo,
-    Clear,
-    Step,
-    Save,
-    Open,
-    Screenshot,
-    Help,
-};
-
+// The player's kit in the right part of the tool bar (the tool-bar buttons of kitActionRows, from left to
+// right).
 struct KitButtonRow {
     const char* objectName;
     int left;

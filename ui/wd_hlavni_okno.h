@@ -36,6 +36,11 @@ class HoldButton;
 class SpeedButton;
 class SurfaceWidget;
 
+// A key of the kit's table as the window binds it, and all the window binds for a row: the platform's
+// standard keys for the command (if it has one), then the table's that these leave out.
+QKeySequence windowKey(const KitKey& key);
+QList<QKeySequence> windowKeys(const KitActionRow& row);
+
 // The surface is 425 x 305 and sits right under the tool bar.
 inline constexpr int kSurfaceLeft = 0;
 inline constexpr int kSurfaceTop = 32;
@@ -70,6 +75,8 @@ public:
     void ScrollBar1Change(int position);
     void Label1Click();
     void kitClick(KitAction action);
+    // A key of the kit's table; `index` tells which key of its row (the brush size, 0 the smallest).
+    void kitKey(KitAction action, int index = 0);
 
     // The kit's actions, from their buttons and keys. Undo and redo give back the whole World as it was
     // (see UndoHistory); a stroke from press to release, a clear, a step and an opened file are each
@@ -92,6 +99,8 @@ public:
     // time holds), and taking the game over.
     void replayHoldAction();
     void replaySpeedAction(int ticksPerFrame);
+    // The next speed, round to real speed after the fastest.
+    void replayNextSpeedAction();
     void takeOverAction();
 
     // Saves the field to `path`, or tells the player why not. True when saved.

@@ -6,6 +6,7 @@
 #include "simulation/tick.h"
 #include "tools/field_frame.h"
 #include "ui/key_help.h"
+#include "ui/kit_actions.h"
 #include "ui/kit_texts.h"
 #include "ui/palette.h"
 #include "ui/tool_bar.h"
@@ -141,9 +142,35 @@ std::string controlsJson() {
                      static_cast<int>(row.radius), "hint", row.hint);
     });
     out += ',';
+    // The kit's table: the buttons of the tool bar and of the recording's panel, from left to right, and
+    // the page's keys.
     appendArray(out, "kitButtons", ui::kitButtonRows(), [&](const ui::KitButtonRow& row) {
-        appendFields(out, "name", row.objectName, "picture", pagePicture(row.picture), "hint", row.hint,
-                     "action", static_cast<int>(row.action));
+        appendFields(out, "name", row.objectName, "left", row.left, "picture", pagePicture(row.picture),
+                     "hint", row.hint, "action", ui::kitActionRow(row.action).name);
+    });
+    out += ',';
+    std::vector<ui::KitActionRow> recordingButtons;
+    for (const ui::KitActionRow& row : ui::kitActionRows())
+        if (row.button.place == ui::KitButtonPlace::RecordingPanel) recordingButtons.push_back(row);
+    std::sort(
+        recordingButtons.begin(), recordingButtons.end(),
+        [](const ui::KitActionRow& a, const ui::KitActionRow& b) { return a.button.left < b.button.left; });
+    appendArray(out, "recordingButtons", recordingButtons, [&](const ui::KitActionRow& row) {
+        appendFields(out, "name", row.button.objectName, "left", row.button.left, "picture",
+                     pagePicture(row.button.picture), "hint", row.button.hint, "action", row.name);
+    });
+    out += ',';
+    std::vector<ui::KitActionRow> pageKeys;
+    for (const ui::KitActionRow& row : ui::kitActionRows())
+        if ((row.frontEnds & ui::kOnPage) != 0) pageKeys.push_back(row);
+    appendArray(out, "kitKeys", pageKeys, [&](const ui::KitActionRow& row) {
+        appendFields(out, "action", row.name, "perKey", row.action == ui::KitAction::BrushSize, "replaying",
+                     ui::onlyWhileReplaying(row.action));
+        out += ',';
+        appendArray(out, "keys", ui::keysOf(row), [&](const ui::KitKey& key) {
+            appendFields(out, "key", key.name, "ctrl", (key.modifiers & ui::kCtrl) != 0, "shift",
+                         (key.modifiers & ui::kShift) != 0);
+        });
     });
     out += ',';
     std::vector<ui::HelpRow> pageHelp;

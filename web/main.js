@@ -289,6 +289,7 @@ showPicks();
 const replayBar = new ReplayBar({
   module,
   texts: controls.texts,
+  keys: controls.kitKeys,
   view: showAll,
   faultDialog: document.getElementById('faultDialog'),
 });

@@ -1,6 +1,6 @@
-// The player's kit on the page, as in the window: undo, redo, clear and a step, saved fields, screenshots
-// and the help, from the tool bar's buttons and from the keys. Saving downloads a .granulix file;
-// opening takes one from the file chooser or dropped on the surface.
+// The player's kit on the page, as in the window: undo, redo, clear and a step, saved fields, screenshots,
+// the help, the timeline and saved recordings, from their buttons and from the keys (the kit's table).
+// Saving downloads a .granulix file; opening takes one from the file chooser or dropped on the surface.
 import {
   cannotOpenText,
   cannotSaveText,
@@ -9,8 +9,13 @@ import {
   openFieldFile,
   recordingFileBytes,
 } from './field_file.js';
-import { kKitActions, kReplayHelpAfter, kReplayHelpRows, kitKeyAction } from './kit_keys.js';
+import { kitKeyAction } from './kit_keys.js';
 import { element, picture } from './elements.js';
+
+// The window's tool buttons are this wide; its recording panel's buttons show pictures this big.
+const kToolButtonWidth = 25;
+const kPanelPictureSize = 32;
+const kRecordingPanel = 'Panel9';
 
 // A file name for now: granulix-2026-12-18-031500 and the extension, as the window names screenshots.
 export function stampedName(date, extension) {
@@ -84,36 +89,42 @@ export class PlayerKit {
     window.addEventListener('keydown', (event) => this.keyDown(event));
   }
 
-  // The kit's buttons at the tool bar's right, in the window's groups: undo, redo, clear, step | save,
-  // open, screenshot | help.
+  // The kit's buttons at the tool bar's right, in the window's groups (undo, redo, clear, step | save,
+  // open, screenshot | help: a gap between two buttons in the window is a separator here), and the
+  // recording's buttons on a panel of their own under the palette's right column, as in the window.
   buildButtons() {
     const bar = document.getElementById('kit-buttons');
-    let group = null;
+    let right = null;
     for (const row of this.controls.kitButtons) {
-      const action = kKitActions[row.action];
-      const starts = action === 'save' || action === 'help';
-      if (group !== null && starts) bar.append(element('span', 'separator'));
-      group = action;
-      const button = element('button', 'tool-button');
-      button.id = row.name;
-      button.title = row.hint;
-      button.append(picture(row.picture, 16));
-      // A press does not take the keys' focus, so that the space bar keeps pausing.
-      button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => this.act(action));
-      bar.append(button);
+      if (right !== null && row.left > right) bar.append(element('span', 'separator'));
+      right = row.left + kToolButtonWidth;
+      bar.append(this.button(element('button', 'tool-button'), row, 16));
     }
+    const panel = element('div', 'control recording-panel');
+    panel.id = kRecordingPanel;
+    for (const row of this.controls.recordingButtons) {
+      const button = this.button(element('button', 'panel-button'), row, kPanelPictureSize);
+      button.style.left = `${row.left}px`;
+      panel.append(button);
+    }
+    document.getElementById('panels-beside').append(panel);
+  }
+
+  button(button, row, pictureSize) {
+    button.id = row.name;
+    button.title = row.hint;
+    button.append(picture(row.picture, pictureSize));
+    // A press does not take the keys' focus, so that the space bar keeps pausing.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => this.act(row.action));
+    return button;
   }
 
   buildHelp() {
     const title = element('h2');
     title.textContent = this.texts.helpTitle;
     const table = element('table');
-    // The window's rows, with the page's replay keys after opening.
-    const rows = [...this.controls.help];
-    const opening = rows.findIndex((row) => row.keys === kReplayHelpAfter);
-    rows.splice(opening < 0 ? rows.length : opening + 1, 0, ...kReplayHelpRows);
-    for (const row of rows) {
+    for (const row of this.controls.help) {
       const line = table.insertRow();
       const keys = element('th');
       keys.textContent = row.keys;
@@ -132,7 +143,7 @@ export class PlayerKit {
 
   keyDown(event) {
     if (this.faultDialog.open) return; // the dialog has the keys until it is closed
-    const action = kitKeyAction(event);
+    const action = kitKeyAction(this.controls.kitKeys, event);
     if (action === null) return;
     // The space bar presses a replay bar's button that Tab has reached, rather than pause the game.
     if (action === 'pause' && event.target instanceof Element && event.target.closest('#replayBar') !== null)

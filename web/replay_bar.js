@@ -29,10 +29,12 @@ const kPositionHint = 'Přehrané tiky záznamu a jeho délka';
 const kFastestCaption = '»'; // as on the window's button
 
 export class ReplayBar {
-  // `view` shows what the World holds after the bar changed it (taking over ends a stroke).
-  constructor({ module, texts, view, faultDialog }) {
+  // `view` shows what the World holds after the bar changed it (taking over ends a stroke); `keys` are
+  // the kit's table of keys, the replay's among them.
+  constructor({ module, texts, keys, view, faultDialog }) {
     this.module = module;
     this.texts = texts;
+    this.keys = keys;
     this.view = view;
     this.faultDialog = faultDialog;
     this.bar = document.getElementById('replayBar');
@@ -97,7 +99,7 @@ export class ReplayBar {
 
   keyDown(event) {
     if (this.faultDialog.open || !this.replaying()) return;
-    const action = replayKeyAction(event);
+    const action = replayKeyAction(this.keys, event);
     if (action === null) return;
     event.preventDefault();
     if (!event.repeat) this.act(action);

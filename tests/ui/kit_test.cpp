@@ -5,9 +5,17 @@
 #include "simulation/input.h"
 #include "simulation/tick.h"
 #include "ui/help_overlay.h"
+#include "ui/kit_actions.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <set>
+#include <string>
 
 namespace granulix::ui::testing {
 namespace {
@@ -271,6 +279,189 @@ TEST_F(KitButtonsTest, EveryKeyIsBoundOnce) {
           QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::Key_1),
           QKeySequence(Qt::Key_7)})
         EXPECT_TRUE(seen.contains(expected)) << expected.toString().toStdString();
+}
+
+TEST(KitTableTest, EveryActionHasOneRowWithKeysAndItsOwnNames) {
+    std::set<KitAction> actions;
+    std::set<std::string> names, windowActions, buttons;
+    for (const KitActionRow& row : kitActionRows()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(actions.insert(row.action).second);
+        EXPECT_TRUE(names.insert(row.name).second);
+        EXPECT_FALSE(keysOf(row).empty());
+        EXPECT_EQ(&kitActionRow(row.action), &row);
+        EXPECT_NE(row.frontEnds, 0);
+        // Named in the window exactly where its keys act there.
+        EXPECT_EQ(row.windowAction != nullptr, (row.frontEnds & kInWindow) != 0);
+        if (row.windowAction != nullptr) {
+            EXPECT_TRUE(windowActions.insert(row.windowAction).second);
+        }
+        // A help line for each front end the keys act in, or none at all.
+        if (row.help.keys != nullptr) {
+            EXPECT_EQ(row.help.onPage != nullptr, (row.frontEnds & kOnPage) != 0);
+            if ((row.frontEnds & kInWindow) == 0) {
+                EXPECT_EQ(row.help.what, nullptr);
+            }
+        }
+        if (row.button.place != KitButtonPlace::None) {
+            EXPECT_TRUE(buttons.insert(row.button.objectName).second);
+            EXPECT_NE(row.button.picture, nullptr);
+            EXPECT_NE(row.button.hint, nullptr);
+        }
+    }
+    EXPECT_EQ(actions.size(), static_cast<size_t>(KitAction::CloseHelp) + 1) << "an action with no row";
+}
+
+TEST(KitTableTest, EveryKeyOfTheTableIsAKeyOfTheWindow) {
+    const struct {
+        KitKey key;
+        QKeySequence window;
+    } cases[] = {
+        {{" ", 0}, QKeySequence(Qt::Key_Space)},
+        {{".", 0}, QKeySequence(Qt::Key_Period)},
+        {{"ArrowRight", 0}, QKeySequence(Qt::Key_Right)},
+        {{"Delete", 0}, QKeySequence(Qt::Key_Delete)},
+        {{"Escape", 0}, QKeySequence(Qt::Key_Escape)},
+        {{"F1", 0}, QKeySequence(Qt::Key_F1)},
+        {{"F12", 0}, QKeySequence(Qt::Key_F12)},
+        {{"1", 0}, QKeySequence(Qt::Key_1)},
+        {{"7", 0}, QKeySequence(Qt::Key_7)},
+        {{"t", 0}, QKeySequence(Qt::Key_T)},
+        {{"z", kCtrl}, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {{"z", kCtrl | kShift}, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {{"s", kCtrl | kShift}, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {{"Home", 0}, QKeySequence()}, // none the kit names
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowKey(c.key), c.window) << c.key.name << " " << int{c.key.modifiers};
+    for (const KitActionRow& row : kitActionRows())
+        for (const KitKey& key : keysOf(row))
+            EXPECT_FALSE(windowKey(key).isEmpty()) << row.name << ": " << key.name;
+}
+
+// The platform's standard command of an action, whose keys the window may bind beside the table's.
+QKeySequence::StandardKey standardCommand(KitAction action) {
+    switch (action) {
+    case KitAction::Clear:
+        return QKeySequence::Delete;
+    case KitAction::Undo:
+        return QKeySequence::Undo;
+    case KitAction::Redo:
+        return QKeySequence::Redo;
+    case KitAction::Save:
+        return QKeySequence::Save;
+    case KitAction::Open:
+        return QKeySequence::Open;
+    case KitAction::Help:
+        return QKeySequence::HelpContents;
+    case KitAction::Quit:
+        return QKeySequence::Quit;
+    default:
+        return QKeySequence::UnknownKey;
+    }
+}
+
+TEST_F(KitButtonsTest, TheWindowsActionsAreTheTablesWithItsKeysAndThePlatformsStandardOnes) {
+    QStringList expectedNames;
+    for (const KitActionRow& row : kitActionRows()) {
+        SCOPED_TRACE(row.name);
+        if ((row.frontEnds & kInWindow) == 0) continue;
+        // Each action's name and the keys the table gives it: a brush size's key is an action of its own.
+        std::vector<std::pair<QString, QList<QKeySequence>>> wanted;
+        const std::span<const KitKey> keys = keysOf(row);
+        if (row.action == KitAction::BrushSize) {
+            for (size_t i = 0; i < keys.size(); ++i)
+                wanted.push_back(
+                    {QString::fromLatin1(row.windowAction) + QString::number(i + 1), {windowKey(keys[i])}});
+        } else {
+            QList<QKeySequence> all;
+            for (const KitKey& key : keys)
+                all << windowKey(key);
+            wanted.push_back({QString::fromLatin1(row.windowAction), all});
+        }
+        const QList<QKeySequence> standard = QKeySequence::keyBindings(standardCommand(row.action));
+        for (const auto& [name, tableKeys] : wanted) {
+            expectedNames << name;
+            const auto* action = window->findChild<QAction*>(name);
+            ASSERT_NE(action, nullptr) << name.toStdString();
+            const QList<QKeySequence> bound = action->shortcuts();
+            for (const QKeySequence& key : tableKeys)
+                EXPECT_TRUE(bound.contains(key))
+                    << name.toStdString() << " lacks " << key.toString().toStdString();
+            for (const QKeySequence& key : bound)
+                EXPECT_TRUE(tableKeys.contains(key) || standard.contains(key))
+                    << name.toStdString() << " has " << key.toString().toStdString();
+        }
+    }
+    QStringList names;
+    for (const QAction* action : window->actions())
+        names << action->objectName();
+    names.sort();
+    expectedNames.sort();
+    EXPECT_EQ(names, expectedNames);
+}
+
+TEST_F(KitButtonsTest, HelpListsEveryRowOfTheTableThatTheWindowHelpsWith) {
+    QStringList expected{QString::fromUtf8(kHelpTitle)};
+    for (const KitActionRow& row : kitActionRows())
+        if (row.help.keys != nullptr && row.help.what != nullptr)
+            expected << QString::fromUtf8(row.help.keys) << QString::fromUtf8(row.help.what);
+    expected << QString::fromUtf8(kHelpUndoNote) << QString::fromUtf8(kHelpCloseNote);
+    EXPECT_EQ(control<HelpOverlay>("helpOverlay")->plainText().split(QLatin1Char('\n')), expected);
+}
+
+// P and R act only while a recording plays, as the replay's hold and speed buttons do, and leave the
+// game to the recording.
+TEST_F(KitButtonsTest, PHoldsAReplayAndRTakesTheNextSpeedOnlyWhileOnePlays) {
+    for (int i = 0; i < 40; ++i)
+        frame();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("hra.granulix-zaznam"));
+    ASSERT_TRUE(window->saveRecordingTo(path));
+    key(Qt::Key_P);
+    key(Qt::Key_R);
+    // Started behind the window's back, so that only what the keys did before shows.
+    ASSERT_TRUE(window->gameForScenes().openRecording(window->game().session().recording().encode()).empty());
+    ASSERT_TRUE(window->game().replaying());
+    const auto played = [&] { return window->game().replay().played(); };
+    frame();
+    EXPECT_EQ(played(), 1u) << "a key heard without a replay";
+
+    ASSERT_TRUE(window->openFrom(path));
+    auto* hold = control<QToolButton>("replayHold");
+    const auto speedShown = [&] {
+        QStringList checked;
+        for (const char* name :
+             {"replaySpeed1", "replaySpeed2", "replaySpeed4", "replaySpeed8", "replayFastest"})
+            if (control<QToolButton>(name)->isChecked()) checked << QString::fromLatin1(name);
+        return checked;
+    };
+    key(Qt::Key_P);
+    EXPECT_TRUE(hold->isChecked());
+    frame();
+    EXPECT_EQ(played(), 0u) << "held";
+    key(Qt::Key_P);
+    EXPECT_FALSE(hold->isChecked());
+    frame();
+    EXPECT_EQ(played(), 1u);
+
+    const struct {
+        const char* shown;
+        uint64_t ticks; // a frame plays; 0: as many as its time holds, not played here
+    } speeds[] = {{"replaySpeed2", 2},  {"replaySpeed4", 4}, {"replaySpeed8", 8},
+                  {"replayFastest", 0}, {"replaySpeed1", 1}, {"replaySpeed2", 2}};
+    key(Qt::Key_P); // a new speed goes on, as its button does
+    for (const auto& speed : speeds) {
+        SCOPED_TRACE(speed.shown);
+        key(Qt::Key_R);
+        EXPECT_EQ(speedShown(), QStringList{QString::fromLatin1(speed.shown)});
+        EXPECT_FALSE(hold->isChecked());
+        if (speed.ticks == 0) continue;
+        const uint64_t before = played();
+        frame();
+        EXPECT_EQ(played(), before + speed.ticks);
+    }
+    EXPECT_TRUE(window->game().replaying()) << "the keys took the game over";
 }
 
 } // namespace

@@ -21,7 +21,8 @@ if (!pageFolder || !artifacts || !nativeSim) {
   console.error('usage: node end_to_end.mjs PAGE_FOLDER ARTIFACTS_FOLDER NATIVE_GRANULIX_SIM');
   process.exit(2);
 }
-const require = createRequire(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'package.json'));
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(path.join(here, '..', 'package.json'));
 const { chromium } = require('playwright-core');
 
 // Catalogue colours of the materials the test paints.
@@ -279,6 +280,47 @@ describe('the page', () => {
       'Snímek obrazovky (F12)',
       'Nápověda (F1)',
     ]);
+  });
+
+  it("has the kit's keys and help from the module's table, and the recording's buttons on a panel of their own", async () => {
+    // The table page_parts.test.mjs feeds the page's keys is the module's own.
+    const table = await page.evaluate(async () => {
+      const { default: createGranulix } = await import('./granulix.js');
+      const module = await createGranulix();
+      const controls = JSON.parse(module.UTF8ToString(module._granulix_controls()));
+      return { kitKeys: controls.kitKeys, help: controls.help };
+    });
+    const fixture = JSON.parse(await readFile(path.join(here, 'kit_table.json'), 'utf8'));
+    assert.deepEqual(table, fixture, "web/tests/kit_table.json is not the module's table: write it anew from it");
+
+    const panel = await page.evaluate(() => {
+      const statusTop = () => document.getElementById('StatusBar1').getBoundingClientRect().top;
+      const panel = document.getElementById('Panel9');
+      const box = panel.getBoundingClientRect();
+      const above = document.getElementById('Panel2').getBoundingClientRect();
+      const withPanel = statusTop();
+      panel.hidden = true;
+      const withoutPanel = statusTop();
+      panel.hidden = false;
+      return {
+        column: panel.parentElement.id,
+        underTheColumn: box.top > above.bottom && box.left === above.left,
+        movesTheStatusBar: withPanel !== withoutPanel,
+        buttons: [...panel.querySelectorAll('button')].map((button) => {
+          const img = button.querySelector('img');
+          return [button.id, button.title, img.complete && img.naturalWidth > 0 && img.offsetWidth === 32];
+        }),
+      };
+    });
+    assert.deepEqual(panel, {
+      column: 'panels-beside',
+      underTheColumn: true,
+      movesTheStatusBar: false,
+      buttons: [
+        ['timelineButton', 'Časová osa (T)', true],
+        ['saveRecordingButton', 'Uložit záznam hry (Ctrl+Shift+S)', true],
+      ],
+    });
   });
 
   it('marks the picked material and holds "Pauza" while paused', async () => {
@@ -626,6 +668,12 @@ describe('the page', () => {
       'Zpět vrátí pole',
     ];
     for (const text of expected) assert.ok(help.includes(text), `the help lacks ${text}`);
+    // Every row of the kit's table the page has, in the table's order.
+    const rows = await page.$$eval('#helpOverlay tr', (lines) =>
+      lines.map((line) => ({ keys: line.cells[0].textContent, what: line.cells[1].textContent })),
+    );
+    const { help: tableRows } = JSON.parse(await readFile(path.join(here, 'kit_table.json'), 'utf8'));
+    assert.deepEqual(rows, tableRows);
     assert.ok(!help.includes('Ctrl+Q'), 'the page has no key to quit');
     await shot('14-help');
     await page.click('#helpOverlay');
@@ -732,6 +780,26 @@ describe('the page', () => {
     assert.equal(shownField(back.file), shownField(present.file));
     await page.keyboard.press('Escape');
     assert.equal(await page.isHidden('#timeline'), true);
+  });
+
+  it("opens the timeline and saves the game's recording from the recording panel's buttons", async () => {
+    if (!(await paused())) await page.keyboard.press(' ');
+    await until(paused, (held) => held, 'the pause from the space bar');
+    await nextTick();
+    assert.equal(await page.isHidden('#timeline'), true);
+    await page.click('#timelineButton');
+    await page.waitForSelector('#timeline', { state: 'visible' });
+    assert.equal(await page.$eval('#timeline', (input) => Number(input.max) > 0 && input.value === input.max), true);
+    await page.click('#timelineButton');
+    await page.waitForSelector('#timeline', { state: 'hidden' });
+
+    const recording = await downloaded(() => page.click('#saveRecordingButton'));
+    assert.match(recording.name, /^granulix-\d{4}-\d\d-\d\d-\d{6}\.granulix-zaznam$/);
+    await statusSays(`Záznam hry uložen do ${recording.name}`);
+    // The buttons took no focus: the keys are still the kit's.
+    const field = await downloaded(() => page.keyboard.press('Control+s'));
+    assert.equal(native(`replay ${recording.file}\ntick\ndump\n`), shownField(field.file));
+    assert.deepEqual(problems, []);
   });
 
   it('plays a recording faster and holds it on the replay bar, each tick the runner\'s, until taken over', async () => {

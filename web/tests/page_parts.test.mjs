@@ -1,6 +1,7 @@
 // The page's parts that need no browser: the frame and brush rhythm, the replay's pace, the touch
-// gestures, the kit's keys,
-// the unpacking of saved fields, and the texts the page writes itself, which must stay those of the window.
+// gestures, the kit's keys (by the module's table of them, kit_table.json, which the page's end-to-end
+// test holds to the module's own), the unpacking of saved fields, and the texts the page writes itself,
+// which must stay those of the window.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -8,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { FrameClock, FrameRateMeter, kMostStampsPerFrame } from '../frame_clock.js';
 import { TouchGestures, kLongPressMs } from '../touch_gestures.js';
-import { kReplayHelpRows, kitKeyAction, replayKeyAction } from '../kit_keys.js';
+import { kitKeyAction, replayKeyAction } from '../kit_keys.js';
 import { kFastestFrameBudgetMs, kReplaySpeeds, nextReplaySpeed, playReplayFrame } from '../replay_pace.js';
 import { stampedName } from '../player_kit.js';
 import { unpackAtMost } from '../field_file.js';
@@ -16,6 +17,7 @@ import { deflateSync } from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const source = process.env.GRANULIX_SOURCE_DIR ?? path.join(here, '..', '..');
+const kitTable = JSON.parse(readFileSync(path.join(here, 'kit_table.json'), 'utf8'));
 
 // Plays animation frames at the given times; the stamps and the times of the ticks.
 function play(times, painting = () => true) {
@@ -292,7 +294,24 @@ describe("the kit's keys", () => {
       [{ key: '12' }, null],
       [{}, null],
     ];
-    for (const [event, action] of cases) assert.deepEqual(kitKeyAction(event), action, JSON.stringify(event));
+    for (const [event, action] of cases)
+      assert.deepEqual(kitKeyAction(kitTable.kitKeys, event), action, JSON.stringify(event));
+  });
+
+  it('give every key of the table its row\'s action, Cmd as Ctrl, and none with Alt', () => {
+    for (const row of kitTable.kitKeys) {
+      const [own, other] = row.replaying ? [replayKeyAction, kitKeyAction] : [kitKeyAction, replayKeyAction];
+      row.keys.forEach((binding, index) => {
+        const wanted = row.perKey ? { [row.action]: index } : row.action;
+        for (const command of binding.ctrl ? ['ctrlKey', 'metaKey'] : [null]) {
+          const event = { key: binding.key, shiftKey: binding.shift, ...(command && { [command]: true }) };
+          const what = `${row.action}: ${JSON.stringify(event)}`;
+          assert.deepEqual(own(kitTable.kitKeys, event), wanted, what);
+          assert.equal(other(kitTable.kitKeys, event), null, what);
+          assert.equal(own(kitTable.kitKeys, { ...event, altKey: true }), null, `${what} with Alt`);
+        }
+      });
+    }
   });
 
   it("of the replay bar are P and R alone, none of them the kit's, and the help names them", () => {
@@ -311,10 +330,13 @@ describe("the kit's keys", () => {
       [{}, null],
     ];
     for (const [event, action] of cases) {
-      assert.equal(replayKeyAction(event), action, JSON.stringify(event));
-      if (action !== null) assert.equal(kitKeyAction(event), null, `${JSON.stringify(event)} is the kit's too`);
+      assert.equal(replayKeyAction(kitTable.kitKeys, event), action, JSON.stringify(event));
+      if (action !== null)
+        assert.equal(kitKeyAction(kitTable.kitKeys, event), null, `${JSON.stringify(event)} is the kit's too`);
     }
-    assert.deepEqual(kReplayHelpRows.map((row) => row.keys), ['P', 'R']);
+    // After the key that opens a recording.
+    const keys = kitTable.help.map((row) => row.keys);
+    assert.deepEqual(keys.slice(keys.indexOf('Ctrl+O') + 1, keys.indexOf('Ctrl+O') + 3), ['P', 'R']);
   });
 });
 
