@@ -79,10 +79,8 @@ struct PlayedSession {
     }
 };
 
-// Minutes of busy play, then the timeline shown at spots spread over all that is kept: each iteration
-// is one seek. The worst and the median seek, the memory and the keyframes are given as counters.
-void timeline_seek(benchmark::State& state) {
-    const uint64_t minutes = static_cast<uint64_t>(state.range(0));
+// The session of `minutes` minutes of busy play, played once for all the timeline's benchmarks.
+const Session& playedFor(uint64_t minutes) {
     static std::unique_ptr<PlayedSession> played;
     static uint64_t playedMinutes = 0;
     if (!played || playedMinutes != minutes) {
@@ -90,36 +88,15 @@ void timeline_seek(benchmark::State& state) {
         played = std::make_unique<PlayedSession>(minutes);
         playedMinutes = minutes;
     }
-    const Session& session = *played->session;
-    Session view(Session::Quiet{}, kSurfaceWidth, kSurfaceHeight);
-    const uint64_t first = session.earliest();
-    const uint64_t span = session.position() - first;
-    std::vector<double> seconds;
-    uint64_t spot = 0;
-    for (auto _ : state) {
-        spot = (spot + 7919) % (span + 1); // a prime step visits spots all over the timeline
-        const auto began = std::chrono::steady_clock::now();
-        if (!session.showAt(first + spot, view)) state.SkipWithError("a kept moment could not be shown");
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-    }
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["worst_ms"] = seconds.empty() ? 0 : seconds.back() * 1e3;
-    state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1e3;
-    state.counters["recording_MB"] = static_cast<double>(session.recording().bytes()) / 1e6;
-    state.counters["keyframes"] = static_cast<double>(session.recording().stretches().size());
-    state.counters["kept_minutes"] = static_cast<double>(span) / kTicksPerMinute;
+    return *played->session;
 }
 
-// The timeline dragged forward over the last ten minutes of busy play, a second's ticks a step: each
-// moment goes on from the one shown before it, unless a keyframe lies between them.
-void timeline_drag(benchmark::State& state) {
-    static std::unique_ptr<PlayedSession> played;
-    if (!played) played = std::make_unique<PlayedSession>(10);
-    const Session& session = *played->session;
+// Each iteration shows the moment `step` ticks on from the last (round the whole span kept) in one view;
+// the worst and the median show are given as counters.
+void showSpots(benchmark::State& state, const Session& session, uint64_t step) {
     Session view(Session::Quiet{}, kSurfaceWidth, kSurfaceHeight);
     const uint64_t first = session.earliest();
     const uint64_t span = session.position() - first;
-    const uint64_t step = kTicksPerMinute / 60;
     std::vector<double> seconds;
     uint64_t spot = 0;
     for (auto _ : state) {
@@ -131,6 +108,23 @@ void timeline_drag(benchmark::State& state) {
     std::sort(seconds.begin(), seconds.end());
     state.counters["worst_ms"] = seconds.empty() ? 0 : seconds.back() * 1e3;
     state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1e3;
+}
+
+// Minutes of busy play, then the timeline shown at spots spread over all that is kept: each iteration
+// is one seek. The memory, the keyframes and the minutes kept are given as counters too.
+void timeline_seek(benchmark::State& state) {
+    const Session& session = playedFor(static_cast<uint64_t>(state.range(0)));
+    showSpots(state, session, 7919); // a prime step visits spots all over the timeline
+    state.counters["recording_MB"] = static_cast<double>(session.recording().bytes()) / 1e6;
+    state.counters["keyframes"] = static_cast<double>(session.recording().stretches().size());
+    state.counters["kept_minutes"] =
+        static_cast<double>(session.position() - session.earliest()) / kTicksPerMinute;
+}
+
+// The timeline dragged forward over ten minutes of busy play, a second's ticks a step: each moment goes
+// on from the one shown before it, unless a keyframe lies between them.
+void timeline_drag(benchmark::State& state) {
+    showSpots(state, playedFor(10), kTicksPerMinute / 60);
 }
 
 // A minute of busy play, painting a third of the time or all of it: what a recording of it weighs as a
@@ -179,8 +173,9 @@ void session_keyframe_rules(benchmark::State& state) {
 
 BENCHMARK(session_busy)->Arg(0)->Arg(1)->ArgName("recording");
 BENCHMARK(session_keyframe_rules);
-BENCHMARK(timeline_seek)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(timeline_seek)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(timeline_drag)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(timeline_seek)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(recording_minute)
     ->Arg(0)
     ->Arg(1)

@@ -143,8 +143,8 @@ bool InputReader::next(RecordedInput& item) {
     return true;
 }
 
-Recording::Recording(size_t budget, uint64_t keyframeInterval)
-    : budget_(budget), interval_(std::max<uint64_t>(keyframeInterval, 1)) {}
+Recording::Recording(size_t budget, uint64_t keyframeInterval, uint64_t quickTicks)
+    : budget_(budget), interval_(std::max<uint64_t>(keyframeInterval, 1)), quickTicks_(quickTicks) {}
 
 void Recording::begin(std::vector<uint8_t> keyframe, uint64_t position) {
     stretches_.clear();
@@ -244,29 +244,44 @@ void Recording::keyframe(std::vector<uint8_t> image) {
     keepWithinBudget();
 }
 
-// Past the budget, keyframes go first, oldest first: a stretch takes in the one after it as long as the
-// two hold at most eight keyframe intervals, so old play is still there, only slower to reach. When no
-// two can be joined, the oldest stretch goes. The newest stretch is always kept.
+// Past the budget, keyframes go first (see joinTwo), so old play is still there, only slower to reach.
+// When no two stretches can be joined, the oldest goes. The newest stretch is always kept.
 void Recording::keepWithinBudget() {
-    while (bytes_ > budget_ && stretches_.size() > 1) {
-        bool joined = false;
-        for (size_t i = 0; i + 2 < stretches_.size(); ++i) {
-            Stretch& a = stretches_[i];
-            Stretch& b = stretches_[i + 1];
-            if (a.ticks + b.ticks > 8 * interval_) continue;
-            bytes_ -= a.memory() + b.memory();
-            a.items.insert(a.items.end(), b.items.begin(), b.items.end());
-            a.items.shrink_to_fit();
-            a.ticks += b.ticks;
-            bytes_ += a.memory();
-            stretches_.erase(stretches_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            joined = true;
-            break;
+    while (bytes_ > budget_ && stretches_.size() > 1)
+        if (!joinTwo()) {
+            bytes_ -= stretches_.front().memory();
+            stretches_.pop_front();
         }
-        if (joined) continue;
-        bytes_ -= stretches_.front().memory();
-        stretches_.pop_front();
+}
+
+// The keyframe between two neighbouring stretches goes, the later one's inputs joining the earlier's:
+// first of the two shortest together among those wholly older than the last quick ticks, so that the
+// old part thins evenly; then, the old part being one stretch, of two that together span at most eight
+// intervals. The stretch being recorded stays. False when no two may be joined.
+bool Recording::joinTwo() {
+    size_t chosen = SIZE_MAX;
+    const uint64_t quickFrom = last() > quickTicks_ ? last() - quickTicks_ : 0;
+    uint64_t shortest = UINT64_MAX;
+    for (size_t i = 0; i + 2 < stretches_.size(); ++i) {
+        const Stretch& later = stretches_[i + 1];
+        if (later.first + later.ticks > quickFrom) break;
+        if (stretches_[i].ticks + later.ticks < shortest) {
+            shortest = stretches_[i].ticks + later.ticks;
+            chosen = i;
+        }
     }
+    for (size_t i = 0; i + 2 < stretches_.size() && chosen == SIZE_MAX; ++i)
+        if (stretches_[i].ticks + stretches_[i + 1].ticks <= 8 * interval_) chosen = i;
+    if (chosen == SIZE_MAX) return false;
+    Stretch& a = stretches_[chosen];
+    Stretch& b = stretches_[chosen + 1];
+    bytes_ -= a.memory() + b.memory();
+    a.items.insert(a.items.end(), b.items.begin(), b.items.end());
+    a.items.shrink_to_fit();
+    a.ticks += b.ticks;
+    bytes_ += a.memory();
+    stretches_.erase(stretches_.begin() + static_cast<std::ptrdiff_t>(chosen) + 1);
+    return true;
 }
 
 const Recording::Stretch* Recording::stretchFor(uint64_t position) const {

@@ -84,6 +84,9 @@ public:
     // megabyte: the next one waits a tick for every this many bytes of the last, so that keyframes cost
     // a busy game about 1 % of its ticks' time (see bench/history.md).
     static constexpr size_t kKeyframeBytesPerTick = 1024;
+    // The last ten minutes at the window's 30 ms a frame: past the budget, keyframes older than these
+    // are thinned before any of these goes, so the timeline shows them as quickly as ever.
+    static constexpr uint64_t kQuickTicks = 10 * 60 * 1000 / 30;
 
     // A keyframe and what came after it, up to the next keyframe.
     struct Stretch {
@@ -94,7 +97,8 @@ public:
         size_t memory() const { return keyframe.capacity() + items.capacity() + sizeof(Stretch); }
     };
 
-    explicit Recording(size_t budget = kDefaultBudget, uint64_t keyframeInterval = kDefaultKeyframeInterval);
+    explicit Recording(size_t budget = kDefaultBudget, uint64_t keyframeInterval = kDefaultKeyframeInterval,
+                       uint64_t quickTicks = kQuickTicks);
 
     // Forgets everything and begins anew from `keyframe` at `position`.
     void begin(std::vector<uint8_t> keyframe, uint64_t position);
@@ -131,9 +135,11 @@ public:
 private:
     void grew(size_t before, const Stretch& stretch);
     void keepWithinBudget();
+    bool joinTwo();
 
     size_t budget_;
     uint64_t interval_;
+    uint64_t quickTicks_;
     std::deque<Stretch> stretches_;
     size_t bytes_ = 0;
     size_t lastItem_ = SIZE_MAX; // where the newest item of the last stretch begins

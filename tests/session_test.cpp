@@ -310,6 +310,42 @@ TEST(Session, ARecordingPastItsBudgetLetsItsOldestPartGo) {
 
 // A replay leaves the undo history as the game had it: what the game could undo next, the replayed
 // game undoes too.
+// Past its budget a recording thins its keyframes, oldest first, and keeps every one of the quick span
+// (the last ticks, here 1000): the whole game stays, the recent part as quick to show as ever. Only
+// when the inputs alone outgrow the budget does the oldest part go.
+TEST(Recording, PastItsBudgetItThinsOldKeyframesBeforeItDropsAnything) {
+    const std::vector<uint8_t> image(20000, 7); // a keyframe every 64 + 19 ticks
+    Recording recording(300000, 64, 500);
+    recording.begin(image, 0);
+    const auto play = [&](int ticks, const std::function<void(int)>& inputs) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            if (recording.keyframeDue()) recording.keyframe(image);
+            inputs(tick);
+            recording.tick();
+            // Checked at each keyframe, and a stretch's inputs close it past an eighth of the budget.
+            ASSERT_LE(recording.bytes(), recording.budget() + recording.budget() / 8) << "at tick " << tick;
+        }
+    };
+    play(6000, [&](int tick) { recording.add(Input::kMove, {tick, tick}); });
+    EXPECT_EQ(recording.first(), 0u) << "the whole game is kept";
+    EXPECT_EQ(recording.last(), 6000u);
+    uint64_t longestRecent = 0, longestOld = 0;
+    for (const Recording::Stretch& stretch : recording.stretches()) {
+        uint64_t& longest = stretch.first + stretch.ticks > 5500 ? longestRecent : longestOld;
+        longest = std::max(longest, stretch.ticks);
+    }
+    EXPECT_LE(longestRecent, 83u) << "every keyframe of the quick span is kept";
+    EXPECT_GT(longestOld, 8u * 64) << "older ones are thinned";
+
+    // Inputs beyond what the budget holds: the oldest part goes.
+    play(80000, [&](int tick) {
+        recording.add(Input::kSelect, {tick % 2});
+        recording.add(Input::kRadius, {tick % 3});
+    });
+    EXPECT_GT(recording.first(), 0u);
+    EXPECT_EQ(recording.last(), 86000u);
+}
+
 TEST(Session, AReplayedGameUndoesAndRedoesAsThePlayedOne) {
     Session live;
     const auto stroke = [&](int32_t x) {
