@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
@@ -69,6 +70,17 @@ QToolButton* replayButton(QWidget* controls, const char* name, int left, const Q
     return button;
 }
 
+// A click on the timeline's groove goes to that moment at once, rather than a page towards it.
+class JumpingSliderStyle : public QProxyStyle {
+public:
+    explicit JumpingSliderStyle(QStyle* base) : QProxyStyle(base->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 int clampedToInt(uint64_t value) {
     return static_cast<int>(std::min<uint64_t>(value, INT_MAX));
 }
@@ -121,6 +133,9 @@ void Twd_main::buildRecordingPanel() {
     // Over the foot of the surface, above it, as long as it is open.
     timeline_ = new QSlider(Qt::Horizontal, this);
     timeline_->setObjectName(QStringLiteral("timeline"));
+    auto* style = new JumpingSliderStyle(timeline_->style());
+    style->setParent(timeline_); // a widget does not own the style it is given
+    timeline_->setStyle(style);
     timeline_->setGeometry(kSurfaceLeft + 4, kSurfaceTop + kSurfaceHeight - kTimelineHeight - 2,
                            kSurfaceWidth - 8, kTimelineHeight);
     timeline_->setToolTip(czech(kTimelineHint));
