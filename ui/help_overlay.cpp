@@ -9,7 +9,7 @@ namespace granulix::ui {
 namespace {
 
 // Over the surface, inside it with a margin (the surface is 425 x 305 at 0, 32).
-constexpr QRect kPlace{16, 44, 393, 281};
+constexpr QRect kPlace{8, 36, 409, 297};
 
 QLabel* addLabel(QWidget* parent, const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -28,7 +28,7 @@ HelpOverlay::HelpOverlay(QWidget* parent) : QFrame(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(1);
+    grid->setVerticalSpacing(0);
     QLabel* title = addLabel(this, kHelpTitle);
     QFont bold = title->font();
     bold.setBold(true);

@@ -40,18 +40,19 @@ constexpr KitActionRow kRows[] = {
      .button = {ToolBar, "saveButton", 566, ":/pictures/tool_save.svg", "Uložit pole (Ctrl+S)"}},
     {.action = Timeline, .name = "timeline", .windowAction = "timelineAction", .frontEnds = kBoth,
      .keys = {{"t", 0}},
-     .help = {"T", nullptr, "časová osa: hra, jak byla; tah nebo klávesa pokračuje odtud"},
+     .help = {"T", "časová osa", "časová osa: hra, jak byla; tah nebo klávesa pokračuje odtud"},
      .button = {RecordingPanel, "timelineButton", 8, ":/pictures/tool_timeline.svg", kTimelineHint}},
     {.action = SaveRecording, .name = "saveRecording", .windowAction = "saveRecordingAction", .frontEnds = kBoth,
      .keys = {{"s", kCtrl | kShift}},
-     .help = {"Ctrl+Shift+S", nullptr, "uložit záznam hry od začátku (stáhne soubor .granulix-zaznam)"},
+     .help = {"Ctrl+Shift+S", "uložit záznam hry", "uložit záznam hry od začátku (stáhne soubor .granulix-zaznam)"},
      .button = {RecordingPanel, "saveRecordingButton", 56, ":/pictures/tool_save_recording.svg",
                 kSaveRecordingHint}},
     {.action = Open, .name = "open", .windowAction = "openAction", .frontEnds = kBoth,
      .keys = {{"o", kCtrl}},
      .help = {"Ctrl+O", "otevřít pole", "otevřít pole (soubor jde i přetáhnout na pole)"},
      .button = {ToolBar, "openButton", 591, ":/pictures/tool_open.svg", "Otevřít pole (Ctrl+O)"}},
-    // A replay's controls have buttons of their own on the recording's panel and the page's replay bar.
+    // A replay's controls have buttons of their own on the recording's panel and the page's replay bar;
+    // the window's name their keys in their hints, its help having no room left.
     {.action = ReplayHold, .name = "holdReplay", .windowAction = "replayHoldAction", .frontEnds = kBoth,
      .keys = {{"p", 0}},
      .help = {"P", nullptr, "při přehrávání záznamu: zastavit, nebo pokračovat"}},

@@ -30,10 +30,10 @@ inline constexpr const char* kMomentGoneText = "Tak dávnou chvíli už záznam 
 // The recording's panel, and a replay's controls on it.
 inline constexpr const char* kTimelineHint = "Časová osa (T)";
 inline constexpr const char* kSaveRecordingHint = "Uložit záznam hry (Ctrl+Shift+S)";
-inline constexpr const char* kReplayHoldHint = "Zastavit přehrávání, nebo v něm pokračovat";
-inline constexpr const char* kReplayFastestHint = "Přehrávat co nejrychleji";
-inline constexpr const char* kReplaySpeedHint = "Přehrávat %1× rychleji"; // %1: 2, 4 or 8
-inline constexpr const char* kReplayRealSpeedHint = "Přehrávat skutečnou rychlostí";
+inline constexpr const char* kReplayHoldHint = "Zastavit přehrávání, nebo v něm pokračovat (P)";
+inline constexpr const char* kReplayFastestHint = "Přehrávat co nejrychleji (R)";
+inline constexpr const char* kReplaySpeedHint = "Přehrávat %1× rychleji (R)"; // %1: 2, 4 or 8
+inline constexpr const char* kReplayRealSpeedHint = "Přehrávat skutečnou rychlostí (R)";
 inline constexpr const char* kTakeOverText = "Převzít";
 inline constexpr const char* kTakeOverHint = "Hrát dál odsud sám";
 // %1 of %2 ticks of the recording played.

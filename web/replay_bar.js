@@ -21,8 +21,8 @@ function icon(held) {
   return svg;
 }
 
-// The bar's own words; the rest are the window's replay controls' (the module's texts), with the
-// page's keys added.
+// The bar's own words; the rest are the window's replay controls' (the module's texts), which name
+// their keys.
 const kBarName = 'Přehrávání záznamu';
 const kSpeedsName = 'Rychlost přehrávání (R)';
 const kPositionHint = 'Přehrané tiky záznamu a jeho délka';
@@ -46,7 +46,7 @@ export class ReplayBar {
   build() {
     const texts = this.texts;
     this.bar.setAttribute('aria-label', kBarName);
-    this.holdButton = this.button(`${texts.replayHold} (P)`, () => this.act('holdReplay'));
+    this.holdButton = this.button(texts.replayHold, () => this.act('holdReplay'));
     this.holdButton.id = 'replayHold';
     const speeds = element('span', 'replay-speeds');
     speeds.setAttribute('role', 'group');

@@ -852,7 +852,7 @@ describe('the page', () => {
 
     // R takes the next speed, the fastest; the space bar presses the bar's button Tab has reached.
     await page.keyboard.press('r');
-    assert.equal(await pressed('Přehrávat co nejrychleji'), 'true');
+    assert.equal(await pressed('Přehrávat co nejrychleji (R)'), 'true');
     await page.focus('#replayHold');
     await page.keyboard.press(' ');
     await until(replayPosition, (at) => at.played >= atEight.played + 600, 'the replay as fast as it goes');
