@@ -47,11 +47,13 @@ void Game::brush(uint64_t events) {
 }
 
 const std::string* Game::move(int32_t x, int32_t y) {
-    if (!replay_.active()) return session_.move(x, y);
     pointerMoved_ = true;
     pointerX_ = x;
     pointerY_ = y;
-    return readOutAt(session_.world(), x, y);
+    if (replay_.active()) return readOutAt(session_.world(), x, y);
+    const std::string* name = session_.move(x, y);
+    // The read-out names what the player sees.
+    return showingPast_ ? readOutAt(past_->world(), x, y) : name;
 }
 
 void Game::release() {
@@ -68,7 +70,6 @@ std::string Game::openRecording(std::span<const uint8_t> recording) {
     Replay replay;
     if (std::string fault = replay.open(recording, session_); !fault.empty()) return fault;
     replay_ = std::move(replay);
-    pointerMoved_ = false;
     showingPast_ = false;
     return {};
 }

@@ -36,8 +36,9 @@ public:
     bool playReplayTick();
     // The brush timer: while a replay plays, its own brush events paint.
     void brush(uint64_t events = 1);
-    // The pointer at (x, y); the read-out's new text, or nullptr where it keeps its text. While a replay
-    // plays, the recording moves the cursor, and the pointer is remembered for the take-over.
+    // The pointer at (x, y); the read-out's new text (of the moment shown), or nullptr where it keeps its
+    // text. While a replay plays, the recording moves the cursor; the pointer is remembered for the
+    // take-over.
     const std::string* move(int32_t x, int32_t y);
     // A button let go: the recording's strokes are its own while it plays.
     void release();
@@ -49,7 +50,7 @@ public:
 
     bool replaying() const { return replay_.active(); }
     const Replay& replay() const { return replay_; }
-    // Ends a replay here; the game is the player's.
+    // Ends a replay here; the game is the player's (a moment of the past shown stays shown).
     void takeOver();
 
     // The timeline: shows the game as it was at `position` (the present from the session's position

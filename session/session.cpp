@@ -353,10 +353,16 @@ bool Session::showAt(uint64_t position, Session& view) const {
         view.playedFrom_ = from;
     }
     for (;;) {
-        if (!reader.next(input)) return reader.fault().empty(); // the stretch ends at `position`
+        if (!reader.next(input)) {
+            if (!reader.fault().empty()) view.playedFrom_ = {}; // the view shows no moment of the game
+            return reader.fault().empty();                      // the stretch ends at `position`
+        }
         const bool tick = input.kind == Input::kTick || input.kind == Input::kStep;
         if (tick && view.position() == position) return true; // the inputs after that tick are in
-        if (!view.apply(input).empty()) return false;
+        if (!view.apply(input).empty()) {
+            view.playedFrom_ = {};
+            return false;
+        }
     }
 }
 

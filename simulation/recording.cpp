@@ -265,6 +265,9 @@ bool Recording::joinTwo() {
     for (size_t i = 0; i + 2 < stretches_.size(); ++i) {
         const Stretch& later = stretches_[i + 1];
         if (later.first + later.ticks > quickFrom) break;
+        // A stretch holds at most an eighth of the budget in inputs, as keyframeDue closes it there, so
+        // that the oldest part goes a little at a time when it must.
+        if (stretches_[i].items.size() + later.items.size() > budget_ / 8) continue;
         if (stretches_[i].ticks + later.ticks < shortest) {
             shortest = stretches_[i].ticks + later.ticks;
             chosen = i;

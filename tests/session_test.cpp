@@ -3,6 +3,7 @@
 #include "session/game.h"
 #include "session/replay.h"
 #include "session/session.h"
+#include "simulation/input.h"
 #include "world/catalogue.h"
 #include "world/grid_planes.h"
 #include "world/materials.h"
@@ -344,6 +345,9 @@ TEST(Recording, PastItsBudgetItThinsOldKeyframesBeforeItDropsAnything) {
     });
     EXPECT_GT(recording.first(), 0u);
     EXPECT_EQ(recording.last(), 86000u);
+    for (const Recording::Stretch& stretch : recording.stretches())
+        EXPECT_LE(stretch.items.size(), recording.budget() / 8 + 16)
+            << "the old part goes a little at a time";
 }
 
 TEST(Session, AReplayedGameUndoesAndRedoesAsThePlayedOne) {
@@ -494,6 +498,20 @@ TEST(Game, ThePlayersInputTakesAReplayOverWithThePointerWhereItIs) {
     EXPECT_EQ(game.session().position(), played);
 }
 
+// The pointer where it rested before the recording was opened counts too: a press without a move
+// paints under it, not where the recording left the cursor.
+TEST(Game, TakingOverPutsTheCursorWhereThePointerRests) {
+    Game game;
+    game.move(333, 222);
+    ASSERT_EQ(game.openRecording(recordedGame()), "");
+    for (int i = 0; i < 10; ++i)
+        game.frame();
+    ASSERT_NE(game.session().world().mouseX, 333);
+    game.live().press(false);
+    EXPECT_EQ(game.session().world().mouseX, 333);
+    EXPECT_EQ(game.session().world().mouseY, 222);
+}
+
 TEST(Game, ThePastIsShownWhileThePresentWaitsAndGoneOnFromAsAnAction) {
     std::map<uint64_t, Moment> seen;
     Game game;
@@ -507,6 +525,7 @@ TEST(Game, ThePastIsShownWhileThePresentWaitsAndGoneOnFromAsAnAction) {
     ASSERT_TRUE(game.showAt(60));
     EXPECT_TRUE(game.showingPast());
     EXPECT_EQ(pixelsOf(game.shownSurface()), seen.at(60).pixels);
+    EXPECT_EQ(game.move(80, 290), readOutAt(game.shownWorld(), 80, 290)) << "the read-out names the past";
     game.frame();
     game.brush(10);
     EXPECT_EQ(game.session().position(), present) << "the present waits";

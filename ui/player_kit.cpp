@@ -237,10 +237,11 @@ bool Twd_main::openFrom(const QString& path) {
     if (recording) {
         replayHeld_ = false;
         replayTicksPerFrame_ = 1;
-        showGame();
-        followTimeline();
-        followReplay();
     }
+    // Either ends what was shown before: a replay, a moment of the past.
+    showGame();
+    followTimeline();
+    followReplay();
     followPainting();
     followChoices();
     const QString shown = QDir::toNativeSeparators(path);

@@ -212,8 +212,7 @@ void Twd_main::replayNextSpeedAction() {
 }
 
 void Twd_main::takeOverAction() {
-    game_->takeOver();
-    followReplay();
+    live(); // as any input of the player's: from the moment shown, also one of the past
     followPainting();
 }
 

@@ -358,7 +358,7 @@ void Twd_main::DXTimer1Timer() {
         spent.start();
         do
             game_->frame(1);
-        while (game_->replaying() && spent.elapsed() < kFrameIntervalMs * 2 / 3);
+        while (game_->replaying() && !game_->showingPast() && spent.elapsed() < kFrameIntervalMs * 2 / 3);
     } else {
         game_->frame(replaying ? (replayHeld_ ? 0 : static_cast<uint64_t>(replayTicksPerFrame_)) : 1);
     }

@@ -124,6 +124,15 @@ TEST_F(TimeMachineTest, ASavedRecordingReplaysHeldFasterAndIsTakenOver) {
     EXPECT_EQ(planes(), end) << "played out, the game goes on from the recording's end";
     EXPECT_FALSE(replayControls()->isVisible());
 
+    // A field opened while it plays ends the replay, and its controls go.
+    clickOn("openButton");
+    frame();
+    const QString field = folder.filePath(QStringLiteral("pole.granulix"));
+    ASSERT_TRUE(window->saveTo(field));
+    ASSERT_TRUE(window->openFrom(field));
+    EXPECT_FALSE(window->game().replaying());
+    EXPECT_FALSE(replayControls()->isVisible());
+
     // Opened again and taken over part way: the game is the player's from there.
     clickOn("openButton");
     clickOn("replaySpeed4");
