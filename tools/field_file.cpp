@@ -84,22 +84,11 @@ std::vector<uint8_t> fieldFileBytes(const World& world, uint64_t ticks, DrawingS
     return packedFileBytes(encodeState(world, ticks, surface), kFieldFileVersion);
 }
 
-namespace {
-
-// Reads a file's bytes into `world`; when `history` is given, the World's state before is recorded in
-// it once the file is known to be good, just before the World is written.
-std::string readFieldFile(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
-                          DrawingSurface* surface, UndoHistory* history) {
-    std::vector<uint8_t> state;
-    if (std::string fault = unpackFileBytes(bytes, kFieldFileVersion, state); !fault.empty()) return fault;
-    return openFieldState(state, world, ticks, surface, history);
-}
-
-} // namespace
-
 std::string readFieldFileBytes(std::span<const uint8_t> bytes, World& world, uint64_t* ticks,
                                DrawingSurface* surface) {
-    return readFieldFile(bytes, world, ticks, surface, nullptr);
+    std::vector<uint8_t> state;
+    if (std::string fault = unpackFileBytes(bytes, kFieldFileVersion, state); !fault.empty()) return fault;
+    return openFieldState(state, world, ticks, surface);
 }
 
 namespace {
@@ -181,16 +170,7 @@ std::string loadEitherFile(const std::string& path, std::vector<uint8_t>& payloa
 std::string loadField(const std::string& path, World& world, uint64_t* ticks, DrawingSurface* surface) {
     std::vector<uint8_t> bytes;
     if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpenText(path, fault);
-    if (std::string fault = readFieldFile(bytes, world, ticks, surface, nullptr); !fault.empty())
-        return cannotOpenText(path, fault);
-    return {};
-}
-
-std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history, uint64_t* ticks,
-                              DrawingSurface* surface) {
-    std::vector<uint8_t> bytes;
-    if (std::string fault = readWhole(path, bytes); !fault.empty()) return cannotOpenText(path, fault);
-    if (std::string fault = readFieldFile(bytes, world, ticks, surface, &history); !fault.empty())
+    if (std::string fault = readFieldFileBytes(bytes, world, ticks, surface); !fault.empty())
         return cannotOpenText(path, fault);
     return {};
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "display/drawing_surface.h"
-#include "simulation/history.h"
 #include "tools/field_frame.h"
 #include "tools/scene_player.h"
 #include "world/world.h"
@@ -36,10 +35,6 @@ std::string saveField(const std::string& path, const World& world, uint64_t tick
 // damaged, values out of range); on failure `world` and `ticks` are untouched.
 std::string loadField(const std::string& path, World& world, uint64_t* ticks = nullptr,
                       DrawingSurface* surface = nullptr);
-// Opening a file as an action that can be undone: as loadField, and once the file is known to be good,
-// just before `world` is written, history.beforeAction(world). A bad file leaves the history as it was.
-std::string loadFieldAsAction(const std::string& path, World& world, UndoHistory& history,
-                              uint64_t* ticks = nullptr, DrawingSurface* surface = nullptr);
 
 // A file's bytes around `payload`: a state image (kFieldFileVersion) or a recording
 // (kRecordingFileVersion), packed. Throws std::bad_alloc when there is no memory to pack it.

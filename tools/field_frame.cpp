@@ -90,11 +90,7 @@ std::string openFieldState(std::span<const uint8_t> state, Session& session) {
 }
 
 std::string openFieldState(std::span<const uint8_t> state, World& world, uint64_t* ticks,
-                           DrawingSurface* surface, UndoHistory* history) {
-    if (history != nullptr) {
-        if (std::string fault = checkState(state, world); !fault.empty()) return "je poškozený: " + fault;
-        history->beforeAction(world);
-    }
+                           DrawingSurface* surface) {
     if (std::string fault = decodeState(state, world, ticks, surface); !fault.empty())
         return "je poškozený: " + fault;
     return {};

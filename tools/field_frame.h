@@ -6,7 +6,6 @@
 
 #include "display/drawing_surface.h"
 #include "session/session.h"
-#include "simulation/history.h"
 #include "world/world.h"
 
 #include <cstddef>
@@ -52,12 +51,10 @@ std::string readFieldFileHeader(std::span<const uint8_t> bytes, FieldFileHeader&
 // they agree.
 std::string unpackedLengthFault(uint64_t produced, uint64_t expected);
 
-// Reads an unpacked state image into `world` (and `ticks`, `surface`, as decodeState does). When
-// `history` is given, it records the World as it was once the image is known to be good, just before the
-// World is written, so that opening a file can be undone. Empty on success, else the Czech message; a
-// bad image leaves `world`, `ticks` and `history` as they were.
+// Reads an unpacked state image into `world` (and `ticks`, `surface`, as decodeState does). Empty on
+// success, else the Czech message; a bad image leaves `world` and `ticks` as they were.
 std::string openFieldState(std::span<const uint8_t> state, World& world, uint64_t* ticks,
-                           DrawingSurface* surface, UndoHistory* history);
+                           DrawingSurface* surface);
 // The same into a game session, as an action to undo.
 std::string openFieldState(std::span<const uint8_t> state, Session& session);
 

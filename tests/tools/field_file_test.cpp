@@ -1,7 +1,7 @@
 // The .granulix file: a field saved and opened again goes on exactly as the field that was never saved,
 // between granulix-sim runs as within one; a bad file of any kind is refused with a Czech message that
 // names it, the field and the undo history untouched; a save replaces a file whole or not at all.
-#include "simulation/history.h"
+#include "session/session.h"
 #include "tool_support.h"
 #include "tools/field_file.h"
 #include "world/catalogue.h"
@@ -272,18 +272,22 @@ const BadFile kBadFiles[] = {
 
 TEST(FieldFile, BadFilesAreRefusedWithTheirFaultAndLeaveFieldAndHistoryAlone) {
     TempDir dir;
-    // A field with a history of two actions, one of them undone.
     auto world = std::make_unique<World>();
     startUp(*world);
-    UndoHistory history;
-    history.beforeAction(*world);
     world->cell(5, 5).material = 7;
-    history.beforeAction(*world);
-    world->cell(6, 5).material = 3;
-    ASSERT_TRUE(history.undo(*world));
     world->randomSeed = 99;
-    const std::vector<uint8_t> before = encodeState(*world, 7);
-    const size_t historyBytes = history.bytes();
+    const std::vector<uint8_t> worldBefore = encodeState(*world, 7);
+    // A game with a history of two actions, one of them undone.
+    Session session;
+    session.stamp(5, 5, 7);
+    session.clear();
+    session.stamp(6, 5, 3);
+    session.clear();
+    ASSERT_TRUE(session.undo());
+    session.setSeed(99);
+    const std::vector<uint8_t> before = session.saveState();
+    const size_t historyBytes = session.history().bytes();
+    FieldFiles files;
     int number = 0;
     for (const BadFile& bad : kBadFiles) {
         SCOPED_TRACE(bad.name);
@@ -293,20 +297,21 @@ TEST(FieldFile, BadFilesAreRefusedWithTheirFaultAndLeaveFieldAndHistoryAlone) {
         std::string fault = loadField(path.string(), *world, &ticks);
         EXPECT_EQ(fault.rfind("Soubor „" + path.string() + "“ ", 0), 0u) << fault;
         EXPECT_NE(fault.find(bad.message), std::string::npos) << fault;
-        EXPECT_EQ(loadFieldAsAction(path.string(), *world, history, &ticks), fault);
-        EXPECT_EQ(encodeState(*world, ticks), before);
-        EXPECT_EQ(history.size(), 1u);
-        EXPECT_TRUE(history.canRedo());
-        EXPECT_EQ(history.bytes(), historyBytes);
+        EXPECT_EQ(encodeState(*world, ticks), worldBefore);
+        EXPECT_EQ(files.load(path.string(), session), fault);
+        EXPECT_EQ(session.saveState(), before);
+        EXPECT_EQ(session.history().size(), 1u);
+        EXPECT_TRUE(session.history().canRedo());
+        EXPECT_EQ(session.history().bytes(), historyBytes);
     }
     // A good file goes through the history: undo gives the field back as it was before opening.
     const fs::path good = dir / "good.granulix";
     writeBytes(good, smallFieldFile());
-    ASSERT_EQ(loadFieldAsAction(good.string(), *world, history), "");
-    EXPECT_EQ(world->cell(10, 100).material, 2);
-    EXPECT_FALSE(history.canRedo());
-    ASSERT_TRUE(history.undo(*world));
-    EXPECT_EQ(encodeState(*world, 7), before);
+    ASSERT_EQ(files.load(good.string(), session), "");
+    EXPECT_EQ(session.world().cell(10, 100).material, 2);
+    EXPECT_FALSE(session.history().canRedo());
+    ASSERT_TRUE(session.undo());
+    EXPECT_EQ(session.saveState(), before);
 }
 
 TEST(FieldFile, SimReportsBadFilesAtTheirLineWithStatusTwo) {
