@@ -24,10 +24,6 @@ void Game::stopReplay() {
     if (pointerMoved_) session_.move(pointerX_, pointerY_);
 }
 
-void Game::takeOver() {
-    if (replay_.active()) stopReplay();
-}
-
 void Game::frame(uint64_t replayTicks) {
     if (showingPast_) return;
     if (!replay_.active()) return session_.frame();

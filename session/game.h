@@ -50,8 +50,6 @@ public:
 
     bool replaying() const { return replay_.active(); }
     const Replay& replay() const { return replay_; }
-    // Ends a replay here; the game is the player's (a moment of the past shown stays shown).
-    void takeOver();
 
     // The timeline: shows the game as it was at `position` (the present from the session's position
     // on). False when the recording no longer holds that moment; then the present shows.

@@ -518,7 +518,7 @@ TEST(Game, ThePastIsShownWhileThePresentWaitsAndGoneOnFromAsAnAction) {
     ASSERT_EQ(game.openRecording(recordedGame(&seen)), "");
     while (game.playReplayTick()) {
     }
-    game.takeOver();
+    game.live(); // the player's from here
     const uint64_t present = game.session().position();
     const Field now = fieldOf(game.session());
 
@@ -567,7 +567,7 @@ TEST(Game, ABadFileLeavesTheReplayAndThePastAsTheyWere) {
     EXPECT_EQ(game.replay().played(), 30u);
     EXPECT_EQ(momentOf(game.session()), before);
 
-    game.takeOver();
+    game.live();  // the player's from here
     game.frame(); // a tick past the replay, so that the recording reaches back to its first keyframe
     ASSERT_TRUE(game.showAt(10));
     EXPECT_NE(game.openField(std::vector<uint8_t>{1, 2, 3}), "");
